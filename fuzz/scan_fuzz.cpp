@@ -1,0 +1,34 @@
+// Feeds arbitrary bytes to the scanner as a log and checks it against the
+// reference scanner.
+//
+// Byte 0 picks the layout and the addresses, byte 1 the block size (0 scans
+// the bytes in place); the rest is the log.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "scan_text.h"
+
+static const char* const firsts[] = {"2:5020/1", "2:5020/1.5", "1:1/1", ""};
+static const char* const seconds[] = {nullptr, "2:5020/10", "2:5020/1", "2:5020/",
+                                      "2:5020/1.12345", "1:1/1", "", nullptr};
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2)
+        return 0;
+    const LogLayout& layout = data[0] & 1 ? ipLayout : lineLayout;
+    const char* first = firsts[(data[0] >> 1) & 3];
+    const char* second = seconds[(data[0] >> 3) & 7];
+    size_t block = data[1];
+    std::string log(reinterpret_cast<const char*>(data) + 2, size - 2);
+
+    ScanResult want = referenceScan(log, first, second, layout);
+    ScanResult got = scanText(log, first, second, layout, block);
+    if (got.report != want.report || got.diff != want.diff) {
+        fprintf(stderr, "scanner and reference differ\nscanner:\n%s(%d)\nreference:\n%s(%d)\n",
+                got.report.c_str(), got.diff, want.report.c_str(), want.diff);
+        abort();
+    }
+    return 0;
+}

@@ -1,0 +1,39 @@
+#include "report.h"
+
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
+#include <unistd.h>
+
+DateText dateText(time_t t) {
+    static const char* const weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    struct tm tm = {};
+    localtime_r(&t, &tm);
+    DateText date;
+    snprintf(date.text, sizeof date.text, "%s %s %02d %02d:%02d:%02d %04d\n",
+             weekdays[tm.tm_wday], months[tm.tm_mon], tm.tm_mday, tm.tm_hour, tm.tm_min,
+             tm.tm_sec, tm.tm_year + 1900);
+    return date;
+}
+
+void printFrame(FILE* out, bool top, bool utf8) {
+    const char* left = top ? (utf8 ? "\u250c" : "\xda") : (utf8 ? "\u2514" : "\xc0");
+    const char* right = top ? (utf8 ? "\u2510" : "\xbf") : (utf8 ? "\u2518" : "\xd9");
+    const char* line = utf8 ? "\u2500" : "\xc4";
+    fputs(left, out);
+    for (int i = 0; i < 42; i++)
+        fputs(line, out);
+    fprintf(out, "%s\n", right);
+}
+
+bool isUtf8Terminal(FILE* out) {
+    if (!isatty(fileno(out)))
+        return false;
+    // Asked once, then put back: nothing else in the program depends on the locale.
+    setlocale(LC_CTYPE, "");
+    bool utf8 = strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    setlocale(LC_CTYPE, "C");
+    return utf8;
+}

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "capture.h"
+#include "driver.h"
+#include "fake_platform.h"
+
+namespace {
+
+const time_t mar2 = 888829507; // Mon Mar 02 09:05:07 1998 UTC
+const std::string top = "\xda" + std::string(42, '\xc4') + "\xbf\n";
+const std::string bottom = "\xc0" + std::string(42, '\xc4') + "\xd9\n";
+const std::string head = top + "* Start program at Mon Mar 02 09:05:07 1998\n* Address : 2:5020/1\n";
+const std::string banner = "Korvan v1.0 for Argus\n"
+                           "Sets this node's clock from a remote node's, as the session log shows it.\n\n"
+                           "usage: korvan.exe line_1.log 2:5020/1\n";
+const std::string entry = " 12:00 Address : 2:5020/1\n"
+                          "Time : 02 Mar 1998 09:05:02\n"
+                          "Local  clock: 09:05:07\n";
+
+struct TempLog {
+    std::string path;
+    explicit TempLog(const std::string& text) {
+        char name[] = "/tmp/korvan-driver-XXXXXX";
+        int fd = mkstemp(name);
+        path = name;
+        if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            ADD_FAILURE() << "cannot write " << path;
+        close(fd);
+    }
+    ~TempLog() { unlink(path.c_str()); }
+    std::string contents() const {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+};
+
+struct DriverRun {
+    ExitStatus status;
+    std::string report;
+};
+
+DriverRun runWith(std::vector<std::string> args, FakeClock& clock, FILE* out = nullptr) {
+    useUtc();
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    Capture capture;
+    ExitStatus status = run(static_cast<int>(args.size()), argv.data(),
+                            Program{&lineLayout, "line_1.log"}, fakePlatform(clock),
+                            out ? out : capture.file);
+    return {status, capture.text()};
+}
+
+TEST(Driver, BannerWhenAnArgumentIsMissing) {
+    for (auto args : {std::vector<std::string>{"korvan"},
+                      std::vector<std::string>{"korvan", "/no/such/log"}}) {
+        FakeClock clock;
+        DriverRun r = runWith(args, clock);
+        EXPECT_EQ(r.status, exitUsage);
+        EXPECT_EQ(r.report, banner);
+        EXPECT_EQ(clock.reads, 0);
+    }
+}
+
+TEST(Driver, MissingLog) {
+    FakeClock clock;
+    DriverRun r = runWith({"korvan", "/no/such/log", "2:5020/1"}, clock);
+    EXPECT_EQ(r.status, exitFailure);
+    EXPECT_EQ(r.report, "Error opening /no/such/log");
+}
+
+TEST(Driver, EmptyLog) {
+    TempLog log("");
+    FakeClock clock;
+    clock.now = mar2;
+    DriverRun r = runWith({"korvan", log.path, "2:5020/1"}, clock);
+    EXPECT_EQ(r.status, exitOk);
+    EXPECT_EQ(r.report, head + "* Time is the same! :-)\n" + bottom);
+    EXPECT_TRUE(clock.sets.empty());
+}
+
+TEST(Driver, FullRunStepsTheClock) {
+    TempLog log("noise\r\n" + entry);
+    FakeClock clock;
+    clock.now = mar2;
+    // The second address is accepted but not shown; a fourth argument is ignored.
+    DriverRun r = runWith({"korvan", log.path, "2:5020/1", "2:5020/2", "extra"}, clock);
+    EXPECT_EQ(r.status, exitOk);
+    EXPECT_EQ(r.report, head +
+                            "\nremote time 9:5:2\n local time 9:5:7\n  diff time -5 sec\n"
+                            "\n* Current date is Mon Mar 02 09:05:07 1998\n"
+                            "* New date is Mon Mar 02 09:05:02 1998\n" +
+                            bottom);
+    ASSERT_EQ(clock.sets.size(), 1u);
+    EXPECT_EQ(clock.sets[0], mar2 - 5);
+    EXPECT_EQ(log.contents(), "noise\r\n" + entry);
+}
+
+TEST(Driver, RefusedSetFails) {
+    TempLog log(entry);
+    FakeClock clock;
+    clock.now = mar2;
+    clock.refusal = EPERM;
+    DriverRun r = runWith({"korvan", log.path, "2:5020/1"}, clock);
+    EXPECT_EQ(r.status, exitFailure);
+    EXPECT_NE(r.report.find("* Clock not set: Operation not permitted\n" + bottom),
+              std::string::npos);
+}
+
+TEST(Driver, UnwritableReportFails) {
+    TempLog log("");
+    FakeClock clock;
+    FILE* full = fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    DriverRun r = runWith({"korvan", log.path, "2:5020/1"}, clock, full);
+    fclose(full);
+    EXPECT_EQ(r.status, exitFailure);
+}
+
+} // namespace

@@ -1,0 +1,40 @@
+// A clock that reads a fixed time and records the sets it is asked for.
+#pragma once
+
+#include <vector>
+
+#include "platform.h"
+
+struct FakeClock {
+    time_t now = 0;
+    int refusal = 0; // errno that every set fails with; 0 accepts them
+    int reads = 0;
+    std::vector<time_t> sets;
+};
+
+inline Platform fakePlatform(FakeClock& clock) {
+    Platform p;
+    p.now = [](void* c) {
+        FakeClock* fake = static_cast<FakeClock*>(c);
+        fake->reads++;
+        return fake->now;
+    };
+    p.setClock = [](void* c, time_t t) {
+        FakeClock* fake = static_cast<FakeClock*>(c);
+        if (fake->refusal == 0) {
+            fake->sets.push_back(t);
+            fake->now = t;
+        }
+        return fake->refusal;
+    };
+    p.context = &clock;
+    return p;
+}
+
+#include <cstdlib>
+
+// Date texts in tests are compared in UTC.
+inline void useUtc() {
+    setenv("TZ", "UTC0", 1);
+    tzset();
+}

@@ -1,0 +1,91 @@
+/* Test-only preload library: stands between the programs and the system
+ * clock, so that no test can move it.
+ *
+ *   KORVAN_TEST_NOW=SECONDS  the current time reads as SECONDS
+ *   KORVAN_TEST_SETS=PATH    each set is appended to PATH as "SECONDS\n" and succeeds
+ *   KORVAN_TEST_REAL_SET=1   sets go to the real clock_settime (run it only
+ *                            where the kernel refuses them: unprivileged, in
+ *                            unshare -U -r)
+ * With neither of the last two, every set fails with EPERM.
+ */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/time.h>
+#include <time.h>
+
+static int fakeNow(time_t* now) {
+    const char* text = getenv("KORVAN_TEST_NOW");
+    if (!text)
+        return 0;
+    *now = (time_t)strtoll(text, NULL, 10);
+    return 1;
+}
+
+static int recordSet(time_t t) {
+    const char* path = getenv("KORVAN_TEST_SETS");
+    if (path) {
+        FILE* sets = fopen(path, "a");
+        if (!sets)
+            return -1;
+        fprintf(sets, "%lld\n", (long long)t);
+        fclose(sets);
+        return 0;
+    }
+    errno = EPERM;
+    return -1;
+}
+
+static int realSetAllowed(void) {
+    const char* real = getenv("KORVAN_TEST_REAL_SET");
+    return real && real[0] == '1' && !getenv("KORVAN_TEST_SETS");
+}
+
+int clock_gettime(clockid_t id, struct timespec* ts) {
+    time_t now;
+    if (id == CLOCK_REALTIME && fakeNow(&now)) {
+        ts->tv_sec = now;
+        ts->tv_nsec = 0;
+        return 0;
+    }
+    int (*real)(clockid_t, struct timespec*) =
+        (int (*)(clockid_t, struct timespec*))dlsym(RTLD_NEXT, "clock_gettime");
+    return real(id, ts);
+}
+
+time_t time(time_t* out) {
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    if (out)
+        *out = ts.tv_sec;
+    return ts.tv_sec;
+}
+
+int gettimeofday(struct timeval* tv, void* tz) {
+    struct timespec ts;
+    (void)tz;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tv->tv_sec = ts.tv_sec;
+    tv->tv_usec = (suseconds_t)(ts.tv_nsec / 1000);
+    return 0;
+}
+
+int clock_settime(clockid_t id, const struct timespec* ts) {
+    if (realSetAllowed()) {
+        int (*real)(clockid_t, const struct timespec*) =
+            (int (*)(clockid_t, const struct timespec*))dlsym(RTLD_NEXT, "clock_settime");
+        return real(id, ts);
+    }
+    return recordSet(ts->tv_sec);
+}
+
+int settimeofday(const struct timeval* tv, const struct timezone* tz) {
+    (void)tz;
+    return recordSet(tv->tv_sec);
+}
+
+int stime(const time_t* t) {
+    return recordSet(*t);
+}

@@ -1,0 +1,100 @@
+#include "random_log.h"
+
+#include <random>
+
+namespace {
+
+const char* const seconds[] = {nullptr, "2:5020/10", "1:1/1", "2:5020/1.5", "2:5020/"};
+const char* const others[] = {"2:5020/1",  "2:5020/10", "1:1/1",       "2:5020/1.5", "2:5020/",
+                              "2:5020/12", "3:3/3",     "2:5020/1xyz", "",           "2:5020/1.12345"};
+const char* const noise[] = {"Addr", "Address", "Address:", "AAddress :", "Tim", "Time",
+                             "TTime :", "Time :", "Addres s :", "A", "T", "Address :"};
+
+struct Maker {
+    std::mt19937 random;
+    std::string text;
+
+    int below(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
+
+    void clockTime(bool valid) {
+        char t[16];
+        if (valid)
+            snprintf(t, sizeof t, "%02d:%02d:%02d", below(24), below(60), below(60));
+        else
+            snprintf(t, sizeof t, "%02d:%c%d:%02d", below(30), "0 7x6"[below(5)], below(10),
+                     below(70));
+        text += t;
+    }
+
+    void filler(int n) {
+        for (int i = 0; i < n; i++)
+            text += "abc 0:/.-xyz"[below(12)];
+    }
+
+    // A time entry in either layout: the scanner reads it with one of them.
+    void timeEntry() {
+        text += "Time : ";
+        filler(below(2) ? 12 : 11);
+        clockTime(below(8) != 0);
+        text += '\n';
+        filler(14);
+        clockTime(below(8) != 0);
+        text += '\n';
+    }
+
+    void addressEntry(const RandomLog& log) {
+        text += " 12:00 Address : ";
+        int pick = below(4);
+        text += pick == 0 ? log.first : pick == 1 && log.second ? log.second : others[below(10)];
+        text += below(3) ? "\n" : " ";
+    }
+
+    void noiseLine() {
+        int words = below(6);
+        for (int i = 0; i < words; i++) {
+            if (below(3) == 0)
+                text += noise[below(12)];
+            else
+                filler(below(10));
+            text += ' ';
+        }
+        text += '\n';
+    }
+
+    // Carriage returns anywhere, a stray NUL or Ctrl-Z, a cut-off end.
+    void damage() {
+        std::string damaged;
+        for (char c : text) {
+            if (below(40) == 0)
+                damaged += '\r';
+            if (below(3000) == 0)
+                damaged += below(2) ? '\0' : '\x1a';
+            damaged += c;
+        }
+        if (below(3) == 0 && !damaged.empty())
+            damaged.resize(below(static_cast<int>(damaged.size())));
+        text = damaged;
+    }
+};
+
+} // namespace
+
+RandomLog randomLog(unsigned seed) {
+    Maker maker;
+    maker.random.seed(seed);
+    RandomLog log;
+    log.first = maker.below(4) ? "2:5020/1" : "2:5020/1.5";
+    log.second = seconds[maker.below(5)];
+    log.layout = maker.below(2) ? &lineLayout : &ipLayout;
+    int pieces = maker.below(60);
+    for (int i = 0; i < pieces; i++) {
+        switch (maker.below(4)) {
+        case 0: maker.addressEntry(log); break;
+        case 1: maker.timeEntry(); break;
+        default: maker.noiseLine(); break;
+        }
+    }
+    maker.damage();
+    log.text = maker.text;
+    return log;
+}

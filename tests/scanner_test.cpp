@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scan_text.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+// Writes a time entry where `layout` reads its times: "Time : ", the filler,
+// the remote time, a newline, 14 characters and the local time.
+std::string timeEntry(const LogLayout& layout, const std::string& remote,
+                      const std::string& local) {
+    std::string filler = &layout == &lineLayout ? "22 Dec 2026 " : "22 Dec 2026";
+    return "Time : " + filler + remote + "\nLocal  clock: " + local + "\n";
+}
+
+// Expands each "@REMOTE LOCAL@" in `log` into a time entry for `layout`.
+std::string expand(const std::string& log, const LogLayout& layout) {
+    std::string out;
+    size_t at = 0;
+    for (;;) {
+        size_t open = log.find('@', at);
+        if (open == std::string::npos)
+            return out + log.substr(at);
+        size_t close = log.find('@', open + 1);
+        out += log.substr(at, open - at);
+        std::string times = log.substr(open + 1, close - open - 1);
+        size_t space = times.find(' ');
+        out += timeEntry(layout, times.substr(0, space), times.substr(space + 1));
+        at = close + 1;
+    }
+}
+
+std::string lines(const char* remote, const char* local, int diff) {
+    char text[128];
+    snprintf(text, sizeof text, "\nremote time %s\n local time %s\n  diff time %d sec\n", remote,
+             local, diff);
+    return text;
+}
+
+const std::string bad = "\n* Bad time entry, skipped\n";
+
+struct Case {
+    const char* why;
+    std::string log;
+    const char* first;
+    const char* second;
+    std::string report;
+    int diff;
+};
+
+const Case cases[] = {
+    {"empty log", "", "2:5020/1", nullptr, "", 0},
+    {"one entry", " 14:02 Address : 2:5020/1\n@12:34:56 12:30:00@", "2:5020/1", nullptr,
+     lines("12:34:56", "12:30:0", 296), 296},
+    {"numbers without leading zeros", "Address : 2:5020/1\n@09:05:07 09:05:00@", "2:5020/1",
+     nullptr, lines("9:5:7", "9:5:0", 7), 7},
+    {"negative difference", "Address : 2:5020/1\n@12:00:00 12:00:05@", "2:5020/1", nullptr,
+     lines("12:0:0", "12:0:5", -5), -5},
+    {"ten hours ahead", "Address : 2:5020/1\n@20:00:00 10:00:00@", "2:5020/1", nullptr,
+     lines("20:0:0", "10:0:0", 36000), 36000},
+    {"just before midnight remotely", "Address : 2:5020/1\n@23:59:50 00:00:10@", "2:5020/1",
+     nullptr, lines("23:59:50", "0:0:10", -20), -20},
+    {"just after midnight remotely", "Address : 2:5020/1\n@00:00:10 23:59:50@", "2:5020/1",
+     nullptr, lines("0:0:10", "23:59:50", 20), 20},
+    {"twelve hours either way is not folded",
+     "Address : 2:5020/1\n@12:00:00 00:00:00@Address : 2:5020/1\n@00:00:00 12:00:00@", "2:5020/1",
+     nullptr, lines("12:0:0", "0:0:0", 43200) + lines("0:0:0", "12:0:0", -43200), -43200},
+    {"another node's entry is passed over with its time entry",
+     "Address : 1:1/1\n@01:00:00 00:00:00@Address : 2:5020/1\n@00:00:03 00:00:00@", "2:5020/1",
+     nullptr, lines("0:0:3", "0:0:0", 3), 3},
+    {"the last entry counts, even when it is 0",
+     "Address : 2:5020/1\n@00:00:09 00:00:00@Address : 2:5020/1\n@00:00:00 00:00:00@", "2:5020/1",
+     nullptr, lines("0:0:9", "0:0:0", 9) + lines("0:0:0", "0:0:0", 0), 0},
+    {"the time label may come lines later",
+     "Address : 2:5020/1\nSystem : Node\nSysop : Someone\n@00:00:04 00:00:00@", "2:5020/1",
+     nullptr, lines("0:0:4", "0:0:0", 4), 4},
+    {"an address followed by a space matches", "Address : 2:5020/1 (Moscow)\n@00:00:04 00:00:00@",
+     "2:5020/1", nullptr, lines("0:0:4", "0:0:0", 4), 4},
+    {"a point of the node is another address", "Address : 2:5020/1.1\n@00:00:04 00:00:00@",
+     "2:5020/1", nullptr, "", 0},
+    {"a longer extension does not match either", "Address : 2:5020/1.12345\n@00:00:04 00:00:00@",
+     "2:5020/1", nullptr, "", 0},
+    {"a given address that extends the log's does not match",
+     "Address : 2:5020/1\nAddress : 3:3/3\n@00:00:04 00:00:00@", "2:5020/12", nullptr, "", 0},
+    {"a second address shorter than the first", "Address : 2:5020/1\n@00:00:04 00:00:00@",
+     "2:5020/1000", "2:5020/1", lines("0:0:4", "0:0:0", 4), 4},
+    {"a second address much longer than the first", "Address : 2:5020/1.12345\n@00:00:04 00:00:00@",
+     "2:5020/1", "2:5020/1.12345", lines("0:0:4", "0:0:0", 4), 4},
+    {"addresses are compared case-sensitively", "Address : 2:5020/1a\n@00:00:04 00:00:00@",
+     "2:5020/1A", nullptr, "", 0},
+    {"a doubled first letter still starts a label", "AAddress : 2:5020/1\nT@00:00:04 00:00:00@",
+     "2:5020/1", nullptr, lines("0:0:4", "0:0:0", 4), 4},
+    {"a newline inside a label breaks it", "Addr\ness : 2:5020/1\n@00:00:04 00:00:00@", "2:5020/1",
+     nullptr, "", 0},
+    {"a carriage return inside a label does not", "Add\r\rress : 2:5020/1\r\n@00:00:04 00:00:00@",
+     "2:5020/1", nullptr, lines("0:0:4", "0:0:0", 4), 4},
+    {"Ctrl-Z ends the log",
+     "Address : 2:5020/1\n@00:00:04 00:00:00@\x1a" "Address : 2:5020/1\n@00:00:09 00:00:00@",
+     "2:5020/1", nullptr, lines("0:0:4", "0:0:0", 4), 4},
+    {"letters for digits", "Address : 2:5020/1\n@00:00:04 00:00:00@Address : 2:5020/1\n@ab:cd:ef 00:00:00@",
+     "2:5020/1", nullptr, lines("0:0:4", "0:0:0", 4) + bad, 4},
+    {"a space for a tens digit", "Address : 2:5020/1\n@ 1:00:00 00:00:00@", "2:5020/1", nullptr,
+     bad, 0},
+    {"hour 24", "Address : 2:5020/1\n@00:00:00 24:00:00@", "2:5020/1", nullptr, bad, 0},
+    {"minute 60", "Address : 2:5020/1\n@00:60:00 00:00:00@", "2:5020/1", nullptr, bad, 0},
+    {"second 60", "Address : 2:5020/1\n@00:00:00 00:00:60@", "2:5020/1", nullptr, bad, 0},
+    {"another node's session drops a waiting entry",
+     "Address : 2:5020/1\nAddress : 1:1/1\n@00:00:04 00:00:00@", "2:5020/1", nullptr, "", 0},
+    {"the node's next session takes its place",
+     "Address : 2:5020/1\nAddress : 2:5020/1\n@00:00:04 00:00:00@", "2:5020/1", nullptr,
+     lines("0:0:4", "0:0:0", 4), 4},
+    {"an address at the very end", "Address : 2:5020/1\n@00:00:04 00:00:00@Address : 2:5020/1",
+     "2:5020/1", nullptr, lines("0:0:4", "0:0:0", 4), 4},
+    {"a NUL in the token is part of it", "Address : 2:5020/1\0\n@00:00:04 00:00:00@"s, "2:5020/1",
+     nullptr, "", 0},
+    {"a NUL elsewhere is an ordinary character",
+     "\0noise\0\nAddress : 2:5020/1\n\0@00:00:04 00:00:00@"s, "2:5020/1", nullptr,
+     lines("0:0:4", "0:0:0", 4), 4},
+};
+
+TEST(Scanner, FixtureLogsInBothLayouts) {
+    for (const LogLayout* layout : {&lineLayout, &ipLayout}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.why) + (layout == &lineLayout ? " (line)" : " (ip)"));
+            std::string log = expand(c.log, *layout);
+            ScanResult got = scanText(log, c.first, c.second, *layout);
+            EXPECT_EQ(got.report, c.report);
+            EXPECT_EQ(got.diff, c.diff);
+            ScanResult reference = referenceScan(log, c.first, c.second, *layout);
+            EXPECT_EQ(reference.report, c.report);
+            EXPECT_EQ(reference.diff, c.diff);
+        }
+    }
+}
+
+TEST(Scanner, EntryCutOffByTheEndKeepsTheLastDifference) {
+    for (const LogLayout* layout : {&lineLayout, &ipLayout}) {
+        std::string whole = expand("Address : 2:5020/1\n@00:00:04 00:00:00@", *layout);
+        std::string cut = expand("Address : 2:5020/1\n@00:00:09 00:00:00@", *layout);
+        // The last character read belongs to the local second; dropping it,
+        // or anything more, cuts the entry.
+        size_t entryEnd = cut.size() - 1;
+        for (size_t keep = cut.find("Time"); keep < entryEnd; keep++) {
+            SCOPED_TRACE(keep);
+            ScanResult got = scanText(whole + cut.substr(0, keep), "2:5020/1", nullptr, *layout);
+            EXPECT_EQ(got.report, lines("0:0:4", "0:0:0", 4));
+            EXPECT_EQ(got.diff, 4);
+        }
+    }
+}
+
+TEST(Scanner, EachLayoutReadsTheOtherOneColumnOff) {
+    // Digits in every column either layout reads, so that both read times.
+    std::string log = "Address : 2:5020/1\n"
+                      "Time : 22 Dec 2026123045123\n"
+                      "Local  clock:012345012\n";
+    ScanResult line = scanText(log, "2:5020/1", nullptr, lineLayout);
+    EXPECT_EQ(line.report, lines("23:45:23", "12:45:12", 39611));
+    ScanResult ip = scanText(log, "2:5020/1", nullptr, ipLayout);
+    EXPECT_EQ(ip.report, lines("12:4:12", "1:34:1", 37811));
+}
+
+TEST(Scanner, LabelsAndEntriesAcrossBlockEnds) {
+    std::string log = expand("noise\r\nAddress : 2:5020/1\r\n@00:00:04 00:00:00@", lineLayout);
+    for (size_t block = 1; block <= log.size(); block++) {
+        SCOPED_TRACE(block);
+        ScanResult got = scanText(log, "2:5020/1", nullptr, lineLayout, block);
+        EXPECT_EQ(got.report, lines("0:0:4", "0:0:0", 4));
+    }
+}
+
+} // namespace
