@@ -3,12 +3,11 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
-#include <vector>
 
 #include "clock.h"
 #include "report.h"
 
-static const size_t logBlockSize = 256 * 1024;
+static const size_t logBlockSize = 64 * 1024;
 
 // A log opened while standard output is closed would be given its descriptor
 // and receive the report. Each closed standard descriptor is held by one that
@@ -50,8 +49,9 @@ ExitStatus run(int argc, char** argv, const Program& program, const Platform& pl
     fprintf(out, "* Start program at %s", dateText(platform.now(platform.context)).text);
     fprintf(out, "* %s %s\n", str1, first);
 
-    std::vector<unsigned char> block(logBlockSize);
-    Source src = fileSource(log, block.data(), block.size());
+    // One block at a time; 64 KiB stays in the processor's cache between reads.
+    static unsigned char block[logBlockSize];
+    Source src = fileSource(log, block, sizeof block);
     int diff = scan(src, first, second, *program.layout, out);
     bool set = adjust(diff, platform, out);
 

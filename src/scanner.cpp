@@ -1,5 +1,6 @@
 #include "scanner.h"
 
+#include <cstdint>
 #include <cstring>
 
 // Only the first five characters of "Time :" are looked for.
@@ -31,12 +32,35 @@ static bool advance(int& matched, const char* label, int length, int c) {
     return true;
 }
 
-// Tracks whether the token read so far still spells `address`.
+typedef unsigned char bytes16 __attribute__((vector_size(16)));
+
+// The index of the first byte of `hits` that is set, or 16 when none is.
+static int firstHit(bytes16 hits) {
+    uint64_t halves[2];
+    memcpy(halves, &hits, sizeof halves);
+    for (int i = 0; i < 2; i++) {
+        if (halves[i] == 0)
+            continue;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        return 8 * i + __builtin_ctzll(halves[i]) / 8;
+#else
+        return 8 * i + __builtin_clzll(halves[i]) / 8;
+#endif
+    }
+    return 16;
+}
+
+// An address a token is compared with, as the token is read: `alive` while
+// the token so far still spells it.
 struct Candidate {
     const char* address;
     size_t length;
     bool alive;
 };
+
+static Candidate candidate(const char* address) {
+    return {address, address ? strlen(address) : 0, address != nullptr};
+}
 
 static void feed(Candidate& can, size_t at, int c) {
     if (can.alive && (at >= can.length || static_cast<unsigned char>(can.address[at]) != c))
@@ -47,15 +71,47 @@ static bool spelled(const Candidate& can, size_t length) {
     return can.alive && length == can.length;
 }
 
+// The first space, newline or carriage return at or after p, or end.
+static const unsigned char* tokenEnd(const unsigned char* p, const unsigned char* end) {
+    // An address fits in sixteen bytes; test them at once.
+    if (end - p >= 16) {
+        bytes16 here;
+        memcpy(&here, p, 16);
+        int hit = firstHit((bytes16)((here == ' ') | (here == '\n') | (here == '\r')));
+        if (hit < 16)
+            return p + hit;
+        p += 16;
+    }
+    while (p < end && *p != ' ' && *p != '\n' && *p != '\r')
+        p++;
+    return p;
+}
+
+static bool matches(const Candidate& can, const unsigned char* token, size_t length) {
+    return can.alive && length == can.length && memcmp(token, can.address, length) == 0;
+}
+
 // Reads the separator after the address label, then the address token: the
 // text up to the first space or newline, or the end of the log. True when the
-// token is one of the addresses. The token is compared as it is read, so a
-// long one costs no memory.
-static bool readToken(Source& log, const char* first, const char* second) {
+// token is one of the addresses.
+static bool readToken(Source& log, Candidate one, Candidate two) {
+    // Most often separator, token and its end lie in the block with no
+    // carriage return among them: compare in place.
+    if (log.next < log.end && *log.next != '\r') {
+        const unsigned char* token = log.next + 1;
+        const unsigned char* stop = tokenEnd(token, log.end);
+        const unsigned char* terminator = stop;
+        if (terminator < log.end && *terminator == '\r') // a CRLF line end
+            terminator++;
+        if (terminator < log.end && (*terminator == ' ' || *terminator == '\n')) {
+            log.next = terminator + 1;
+            return matches(one, token, stop - token) || matches(two, token, stop - token);
+        }
+    }
+    // Otherwise character by character, compared as it is read so that a
+    // long token costs no memory.
     if (nextChar(log) < 0)
         return false;
-    Candidate one = {first, strlen(first), true};
-    Candidate two = {second, second ? strlen(second) : 0, second != nullptr};
     size_t length = 0;
     for (int c = nextChar(log); c >= 0 && c != ' ' && c != '\n'; c = nextChar(log)) {
         feed(one, length, c);
@@ -130,21 +186,72 @@ static bool readTimeEntry(Source& log, const LogLayout& layout, FILE* out, int& 
     return true;
 }
 
+// Where an address label could start: an 'A' followed by 'd', or by a
+// carriage return that may hide one, or at the end of the block. Skipping any
+// other byte leaves a resting label search just where it was. Tested 64 bytes
+// at a time.
+static const unsigned char* nextLabelStart(const unsigned char* p, const unsigned char* end) {
+    while (end - p > 64) {
+        bytes16 hits[4];
+        bytes16 any = {};
+        for (int i = 0; i < 4; i++) {
+            bytes16 here, after;
+            memcpy(&here, p + 16 * i, 16);
+            memcpy(&after, p + 16 * i + 1, 16);
+            hits[i] = (bytes16)((here == 'A') & ((after == 'd') | (after == '\r')));
+            any |= hits[i];
+        }
+        uint64_t halves[2];
+        memcpy(halves, &any, sizeof halves);
+        if (halves[0] | halves[1])
+            for (int i = 0; i < 4; i++) {
+                int hit = firstHit(hits[i]);
+                if (hit < 16)
+                    return p + 16 * i + hit;
+            }
+        p += 64;
+    }
+    for (; p < end; p++)
+        if (*p == 'A' && (p + 1 == end || p[1] == 'd' || p[1] == '\r'))
+            return p;
+    return end;
+}
+
+static bool skipToLabelStart(Source& log) {
+    for (;;) {
+        log.next = nextLabelStart(log.next, log.end);
+        if (log.next != log.end)
+            return true;
+        if (!refill(log))
+            return false;
+    }
+}
+
 int scan(Source& log, const char* first, const char* second, const LogLayout& layout, FILE* out) {
+    const Candidate one = candidate(first);
+    const Candidate two = candidate(second);
     int diff = 0;
     int inAddress = 0;    // characters of the address label matched
     int inTime = 0;       // characters of the time label matched
     bool pending = false; // an entry of the node waits for its time label
     for (;;) {
-        // At rest nothing but an 'A' can start anything.
-        if (!pending && inAddress == 0 && !skipTo(log, 'A'))
-            return diff;
+        if (!pending && inAddress == 0) {
+            if (!skipToLabelStart(log))
+                return diff;
+            // Most often the whole label lies there, with no carriage return in it.
+            if (log.end - log.next >= addressLabelLength &&
+                memcmp(log.next, str1, addressLabelLength) == 0) {
+                log.next += addressLabelLength;
+                pending = readToken(log, one, two);
+                continue;
+            }
+        }
         int c = nextChar(log);
         if (c < 0)
             return diff;
         if (advance(inAddress, str1, addressLabelLength, c)) {
             // A new address entry; one still waiting for its time is dropped.
-            pending = readToken(log, first, second);
+            pending = readToken(log, one, two);
         } else if (pending && advance(inTime, str2, timeLabelLength, c)) {
             pending = false;
             inAddress = 0;

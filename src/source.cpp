@@ -43,18 +43,3 @@ bool refill(Source& src) {
     src.next = src.end;
     return false;
 }
-
-bool skipTo(Source& src, unsigned char c) {
-    for (;;) {
-        if (src.next != src.end) {
-            const void* hit = memchr(src.next, c, src.end - src.next);
-            if (hit) {
-                src.next = static_cast<const unsigned char*>(hit);
-                return true;
-            }
-            src.next = src.end;
-        }
-        if (!refill(src))
-            return false;
-    }
-}

@@ -33,7 +33,3 @@ inline int nextChar(Source& src) {
             return c;
     }
 }
-
-// Moves to the next byte equal to c without consuming it; false at the end of
-// the log. Only for a c that is not a carriage return.
-bool skipTo(Source& src, unsigned char c);
