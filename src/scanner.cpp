@@ -50,6 +50,12 @@ static int firstHit(bytes16 hits) {
     return 16;
 }
 
+static bool anyHit(bytes16 hits) {
+    uint64_t halves[2];
+    memcpy(halves, &hits, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
 // An address a token is compared with, as the token is read: `alive` while
 // the token so far still spells it.
 struct Candidate {
@@ -201,9 +207,7 @@ static const unsigned char* nextLabelStart(const unsigned char* p, const unsigne
             hits[i] = (bytes16)((here == 'A') & ((after == 'd') | (after == '\r')));
             any |= hits[i];
         }
-        uint64_t halves[2];
-        memcpy(halves, &any, sizeof halves);
-        if (halves[0] | halves[1])
+        if (anyHit(any))
             for (int i = 0; i < 4; i++) {
                 int hit = firstHit(hits[i]);
                 if (hit < 16)
