@@ -34,26 +34,19 @@ static bool advance(int& matched, const char* label, int length, int c) {
 
 typedef unsigned char bytes16 __attribute__((vector_size(16)));
 
-// The index of the first byte of `hits` that is set, or 16 when none is.
-static int firstHit(bytes16 hits) {
-    uint64_t halves[2];
-    memcpy(halves, &hits, sizeof halves);
-    for (int i = 0; i < 2; i++) {
-        if (halves[i] == 0)
-            continue;
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-        return 8 * i + __builtin_ctzll(halves[i]) / 8;
-#else
-        return 8 * i + __builtin_clzll(halves[i]) / 8;
-#endif
-    }
-    return 16;
-}
-
 static bool anyHit(bytes16 hits) {
     uint64_t halves[2];
     memcpy(halves, &hits, sizeof halves);
     return (halves[0] | halves[1]) != 0;
+}
+
+// The index of the first byte of `hits` that is set, or 16 when none is.
+static int firstHit(bytes16 hits) {
+    if (anyHit(hits))
+        for (int i = 0; i < 16; i++)
+            if (hits[i])
+                return i;
+    return 16;
 }
 
 // An address a token is compared with, as the token is read: `alive` while
@@ -64,8 +57,11 @@ struct Candidate {
     bool alive;
 };
 
+// An empty address is present but names no node: it matches nothing, not
+// even an address entry that gives no address.
 static Candidate candidate(const char* address) {
-    return {address, address ? strlen(address) : 0, address != nullptr};
+    bool named = address != nullptr && address[0] != '\0';
+    return {address, named ? strlen(address) : 0, named};
 }
 
 static void feed(Candidate& can, size_t at, int c) {
@@ -192,19 +188,38 @@ static bool readTimeEntry(Source& log, const LogLayout& layout, FILE* out, int& 
     return true;
 }
 
-// Where an address label could start: an 'A' followed by 'd', or by a
-// carriage return that may hide one, or at the end of the block. Skipping any
-// other byte leaves a resting label search just where it was. Tested 64 bytes
-// at a time.
-static const unsigned char* nextLabelStart(const unsigned char* p, const unsigned char* end) {
-    while (end - p > 64) {
+// Where a label could start, seen from its first four characters: an 'A'
+// followed by what can begin "ddr", or, while `time`, a 'T' followed by what
+// can begin "im". A carriage return may stand anywhere, since it hides what
+// follows it. Works alike on single bytes and on vectors of them.
+template <class Bytes>
+static auto mayStartLabel(Bytes here, Bytes after1, Bytes after2, Bytes after3, bool time) {
+    auto address = (here == 'A') & ((after1 == 'd') | (after1 == '\r')) &
+                   ((after2 == 'd') | (after2 == '\r')) &
+                   ((after3 == 'r') | (after3 == 'd') | (after3 == '\r'));
+    if (!time)
+        return address;
+    auto timeLabel = (here == 'T') & ((after1 == 'i') | (after1 == '\r')) &
+                     ((after2 == 'm') | (after2 == 'i') | (after2 == '\r'));
+    return address | timeLabel;
+}
+
+// The first place at or after p where a label could start, or end. Skipping
+// any other byte leaves a resting label search just where it was. Tested 64
+// bytes at a time; bytes past the block may be anything, as a carriage
+// return could be.
+static const unsigned char* nextLabelStart(const unsigned char* p, const unsigned char* end,
+                                           bool time) {
+    while (end - p >= 64 + 3) {
         bytes16 hits[4];
         bytes16 any = {};
         for (int i = 0; i < 4; i++) {
-            bytes16 here, after;
+            bytes16 here, after1, after2, after3;
             memcpy(&here, p + 16 * i, 16);
-            memcpy(&after, p + 16 * i + 1, 16);
-            hits[i] = (bytes16)((here == 'A') & ((after == 'd') | (after == '\r')));
+            memcpy(&after1, p + 16 * i + 1, 16);
+            memcpy(&after2, p + 16 * i + 2, 16);
+            memcpy(&after3, p + 16 * i + 3, 16);
+            hits[i] = (bytes16)mayStartLabel(here, after1, after2, after3, time);
             any |= hits[i];
         }
         if (anyHit(any))
@@ -215,20 +230,35 @@ static const unsigned char* nextLabelStart(const unsigned char* p, const unsigne
             }
         p += 64;
     }
+    auto at = [end](const unsigned char* q) -> unsigned char { return q < end ? *q : '\r'; };
     for (; p < end; p++)
-        if (*p == 'A' && (p + 1 == end || p[1] == 'd' || p[1] == '\r'))
+        if (mayStartLabel(*p, at(p + 1), at(p + 2), at(p + 3), time))
             return p;
     return end;
 }
 
-static bool skipToLabelStart(Source& log) {
+static bool skipToLabelStart(Source& log, bool time) {
     for (;;) {
-        log.next = nextLabelStart(log.next, log.end);
+        log.next = nextLabelStart(log.next, log.end, time);
         if (log.next != log.end)
             return true;
         if (!refill(log))
             return false;
     }
+}
+
+enum InPlace { notThere, there, unknown };
+
+// Whether `label` stands at p in the block. It is surely not there when its
+// length of bytes lies in the block, none of them a carriage return, and
+// they differ; otherwise only a search character by character can tell.
+static InPlace labelInPlace(const unsigned char* p, const unsigned char* end, const char* label,
+                            int length) {
+    if (end - p < length)
+        return unknown;
+    if (memcmp(p, label, length) == 0)
+        return there;
+    return memchr(p, '\r', length) ? unknown : notThere;
 }
 
 int scan(Source& log, const char* first, const char* second, const LogLayout& layout, FILE* out) {
@@ -239,24 +269,49 @@ int scan(Source& log, const char* first, const char* second, const LogLayout& la
     int inTime = 0;       // characters of the time label matched
     bool pending = false; // an entry of the node waits for its time label
     for (;;) {
-        if (!pending && inAddress == 0) {
-            if (!skipToLabelStart(log))
+        if (inAddress == 0 && inTime == 0) {
+            // At rest: skip in place to where a label could start.
+            if (!skipToLabelStart(log, pending))
                 return diff;
-            // Most often the whole label lies there, with no carriage return in it.
-            if (log.end - log.next >= addressLabelLength &&
-                memcmp(log.next, str1, addressLabelLength) == 0) {
-                log.next += addressLabelLength;
-                pending = readToken(log, one, two);
+            const unsigned char* at = log.next;
+            bool address = *at == 'A';
+            const char* label = address ? str1 : str2;
+            int length = address ? addressLabelLength : timeLabelLength;
+            InPlace found = labelInPlace(at, log.end, label, length);
+            if (found == notThere) {
+                log.next++;
+                continue;
+            }
+            if (found == there) {
+                log.next += length;
+                // A label after another field's on its line is a remote's own words.
+                if (fieldBefore(log, at))
+                    continue;
+                if (address) {
+                    pending = readToken(log, one, two);
+                } else {
+                    pending = false;
+                    if (!readTimeEntry(log, layout, out, diff))
+                        return diff;
+                }
                 continue;
             }
         }
         int c = nextChar(log);
         if (c < 0)
             return diff;
+        // A label that completes here began after no other field's on its line
+        // when the line held none before this character: none of a label's
+        // characters but its last can make one.
         if (advance(inAddress, str1, addressLabelLength, c)) {
+            if (fieldBefore(log, log.next - 1))
+                continue;
             // A new address entry; one still waiting for its time is dropped.
+            inTime = 0;
             pending = readToken(log, one, two);
         } else if (pending && advance(inTime, str2, timeLabelLength, c)) {
+            if (fieldBefore(log, log.next - 1))
+                continue;
             pending = false;
             inAddress = 0;
             if (!readTimeEntry(log, layout, out, diff))

@@ -1,17 +1,31 @@
 // The session log as a stream of DOS text: carriage returns are dropped and a
 // Ctrl-Z ends the log as the end of the file does. Read in large blocks so
-// that the scanner can skip ahead with memchr.
+// that the scanner can skip ahead in place.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 
+// What the text of a line holds before some point of it, carriage returns
+// dropped.
+struct LineState {
+    bool field; // a space followed directly by a colon: a field label stood before
+    bool space; // the last character was a space
+};
+
 struct Source {
-    const unsigned char* next; // first unread byte of the current block
-    const unsigned char* end;  // one past the last byte of the current block
-    FILE* file;                // where further blocks come from; null when none do
-    unsigned char* buffer;     // the file's blocks are read into this
-    size_t capacity;           // size of buffer
+    const unsigned char* next;  // first unread byte of the current block
+    const unsigned char* end;   // one past the last byte of the current block
+    const unsigned char* start; // first byte of the current block
+    FILE* file;                 // where further blocks come from; null when none do
+    unsigned char* buffer;      // the file's blocks are read into this
+    size_t capacity;            // size of buffer
+    int readError;              // errno of a read that failed; 0 while none has
+    // The line as it stands before `lineAt`, a point of the current block that
+    // only moves forward, so that each byte is looked at once however often
+    // the scanner asks.
+    const unsigned char* lineAt;
+    LineState line;
 };
 
 // A log held in memory (tests, fuzzing).
@@ -20,8 +34,13 @@ Source memorySource(const void* data, size_t size);
 // A log read from an open file into the caller's buffer.
 Source fileSource(FILE* file, unsigned char* buffer, size_t capacity);
 
-// Loads the next block; false at the end of the log.
+// Loads the next block; false at the end of the log or when a read fails.
 bool refill(Source& src);
+
+// True when the text of the line before `at`, a point of the current block
+// at or after any point asked before in it, holds a space followed directly
+// by a colon.
+bool fieldBefore(Source& src, const unsigned char* at);
 
 // The next character of the text, or -1 at the end of the log.
 inline int nextChar(Source& src) {

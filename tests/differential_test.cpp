@@ -6,7 +6,7 @@
 namespace {
 
 TEST(Differential, ScannerAgreesWithReferenceOnRandomLogs) {
-    const size_t blockSizes[] = {0, 1, 2, 3, 7, 64, 4096};
+    const size_t blockSizes[] = {0, 1, 2, 3, 5, 7, 13, 64, 4096};
     for (unsigned seed = 0; seed < 3000; seed++) {
         RandomLog log = randomLog(seed);
         ScanResult want = referenceScan(log.text, log.first, log.second, *log.layout);

@@ -8,7 +8,12 @@ const char* const seconds[] = {nullptr, "2:5020/10", "1:1/1", "2:5020/1.5", "2:5
 const char* const others[] = {"2:5020/1",  "2:5020/10", "1:1/1",       "2:5020/1.5", "2:5020/",
                               "2:5020/12", "3:3/3",     "2:5020/1xyz", "",           "2:5020/1.12345"};
 const char* const noise[] = {"Addr", "Address", "Address:", "AAddress :", "Tim", "Time",
-                             "TTime :", "Time :", "Addres s :", "A", "T", "Address :"};
+                             "TTime :", "Time :", "Addres s :", "A", "T", "Address :",
+                             "Ad", "Adx", "Add", "Ti", "A\rddress :", "Ti\rme :"};
+// The names of the fields a remote node fills in, and what it may put there.
+const char* const fieldNames[] = {"Station", "SysOp", "Number", "Flags", "Mailer", "Hyd"};
+const char* const fieldWords[] = {"x Address : ", "Time server admin", "Address : ", "Time : ",
+                                  " : ", " \r: ", ":Address : ", "from Some City", "XA,V34"};
 
 struct Maker {
     std::mt19937 random;
@@ -31,9 +36,18 @@ struct Maker {
             text += "abc 0:/.-xyz"[below(12)];
     }
 
+    // A line as the mailer writes one: tag, date, time, then a field name
+    // right-aligned to its colon, or (as "Hyd:") run into the next word.
+    void stamp() {
+        text += "=: "[below(3)];
+        text += " 22-Dec-2026 14:25:05 ";
+    }
+
     // A time entry in either layout: the scanner reads it with one of them.
     void timeEntry() {
-        text += "Time : ";
+        if (below(2))
+            stamp();
+        text += below(2) ? "      Time : " : "Time : ";
         filler(below(2) ? 12 : 11);
         clockTime(below(8) != 0);
         text += '\n';
@@ -43,7 +57,9 @@ struct Maker {
     }
 
     void addressEntry(const RandomLog& log) {
-        text += " 12:00 Address : ";
+        if (below(2))
+            stamp();
+        text += below(2) ? "   Address : " : " 12:00 Address : ";
         int pick = below(4);
         text += pick == 0 ? log.first : pick == 1 && log.second ? log.second : others[below(10)];
         text += below(3) ? "\n" : " ";
@@ -59,6 +75,23 @@ struct Maker {
             text += ' ';
         }
         text += '\n';
+    }
+
+    // A field of some session whose text, the remote's own words, may hold
+    // labels and addresses: none of them is an entry.
+    void fieldLine(const RandomLog& log) {
+        stamp();
+        const char* name = fieldNames[below(6)];
+        text += std::string(10 - std::string(name).size(), ' ') + name;
+        text += below(4) ? " : " : ":";
+        int words = below(4);
+        for (int i = 0; i < words; i++) {
+            int pick = below(12);
+            text += pick < 9 ? fieldWords[pick] : pick == 9 ? log.first : others[below(10)];
+            if (below(2))
+                clockTime(true);
+        }
+        text += below(3) ? "\r\n" : "\n";
     }
 
     // Carriage returns anywhere, a stray NUL or Ctrl-Z, a cut-off end.
@@ -88,9 +121,10 @@ RandomLog randomLog(unsigned seed) {
     log.layout = maker.below(2) ? &lineLayout : &ipLayout;
     int pieces = maker.below(60);
     for (int i = 0; i < pieces; i++) {
-        switch (maker.below(4)) {
+        switch (maker.below(5)) {
         case 0: maker.addressEntry(log); break;
         case 1: maker.timeEntry(); break;
+        case 2: maker.fieldLine(log); break;
         default: maker.noiseLine(); break;
         }
     }

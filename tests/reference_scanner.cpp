@@ -33,6 +33,18 @@ int matchStep(int matched, const std::string& label, unsigned char c) {
     return 0;
 }
 
+// A label found at `at` counts only when its line before it holds no space
+// followed directly by a colon: otherwise it stands in another field's text.
+bool firstFieldOfLine(const std::string& text, size_t at) {
+    std::string before = text.substr(0, at);
+    std::string line = before.substr(before.rfind('\n') + 1); // npos + 1 is 0
+    return line.find(" :") == std::string::npos;
+}
+
+bool isAddress(const std::string& token, const char* address) {
+    return address && *address && token == address;
+}
+
 bool twoDigits(const std::string& block, size_t at, int max, int& value) {
     char tens = block[at], units = block[at + 1];
     if (tens < '0' || tens > '9' || units < '0' || units > '9')
@@ -61,6 +73,8 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
 
         if (addressMatched == static_cast<int>(addressLabel.size())) {
             addressMatched = 0;
+            if (!firstFieldOfLine(text.chars, text.at - addressLabel.size()))
+                continue;
             timeMatched = 0;
             if (atEnd(text))
                 break;
@@ -72,8 +86,12 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
                     break;
                 token += static_cast<char>(t);
             }
-            waitingForTime = token == first || (second && token == second);
+            waitingForTime = isAddress(token, first) || isAddress(token, second);
         } else if (waitingForTime && timeMatched == static_cast<int>(timeLabel.size())) {
+            if (!firstFieldOfLine(text.chars, text.at - timeLabel.size())) {
+                timeMatched = 0;
+                continue;
+            }
             waitingForTime = false;
             addressMatched = 0;
             timeMatched = 0;

@@ -114,6 +114,15 @@ const Case cases[] = {
      lines("0:0:4", "0:0:0", 4), 4},
     {"an address at the very end", "Address : 2:5020/1\n@00:00:04 00:00:00@Address : 2:5020/1",
      "2:5020/1", nullptr, lines("0:0:4", "0:0:0", 4), 4},
+    {"a 15-character address ends at its terminator",
+     "Address : 2:5020/1234.567\n@00:00:04 00:00:00@Address : 2:5020/1234.567.8\n@00:00:09 00:00:00@",
+     "2:5020/1234.567", nullptr, lines("0:0:4", "0:0:0", 4), 4},
+    {"Ctrl-Z in place of the last digit cuts the entry",
+     "Address : 2:5020/1\n@00:00:04 00:00:0\x1a@", "2:5020/1", nullptr, "", 0},
+    {"an empty second address matches no empty address entry",
+     "Address : \n@00:00:04 00:00:00@Address :  \n@00:00:09 00:00:00@", "2:5020/1", "", "", 0},
+    {"an empty first address matches none either", "Address : \n@00:00:04 00:00:00@", "", nullptr,
+     "", 0},
     {"a NUL in the token is part of it", "Address : 2:5020/1\0\n@00:00:04 00:00:00@"s, "2:5020/1",
      nullptr, "", 0},
     {"a NUL elsewhere is an ordinary character",
@@ -134,6 +143,98 @@ TEST(Scanner, FixtureLogsInBothLayouts) {
             EXPECT_EQ(reference.diff, c.diff);
         }
     }
+}
+
+// A line as the mailer writes it: a tag, the date and time, then the field
+// name right-aligned to its colon and the field's text.
+std::string mailerLine(char tag, const std::string& name, const std::string& text) {
+    return tag + std::string(" 22-Dec-2026 14:25:05 ") + std::string(10 - name.size(), ' ') + name +
+           " : " + text + "\r\n";
+}
+
+// The mailer's time entry: its second block is the next line's stamp.
+std::string mailerTime(const LogLayout& layout, const std::string& remote,
+                       const std::string& local) {
+    std::string date = &layout == &lineLayout ? "22-Dec-2026 " : "Tue 22 Dec ";
+    return mailerLine('=', "Time", date + remote) + "  22-Dec-2026 " + local +
+           " Traffic: 1 mail, 2 files\r\n";
+}
+
+std::string session(const LogLayout& layout, const std::string& address,
+                    const std::string& fields, const std::string& remote) {
+    return mailerLine('=', "Station", "Station Name") + mailerLine('=', "Address", address) +
+           fields + mailerTime(layout, remote, "14:25:05");
+}
+
+TEST(Scanner, OnlyTheMailersOwnLabelsCount) {
+    for (const LogLayout* layout : {&lineLayout, &ipLayout}) {
+        const LogLayout& l = *layout;
+        const std::string trusted = lines("14:25:9", "14:25:5", 4);
+        const struct {
+            const char* why;
+            std::string log;
+            std::string report;
+            int diff;
+        } cases[] = {
+            {"a remote's sysop name that holds the node's address label",
+             session(l, "2:5020/666",
+                     mailerLine(':', "SysOp", "x Address : 2:5020/1 from X"), "19:25:05"),
+             "", 0},
+            {"the same behind a carriage return between space and colon",
+             mailerLine('=', "Address", "2:5020/666") +
+                 ": 22-Dec-2026 14:25:05     Mailer \r: x Address : 2:5020/1\r\n" +
+                 mailerTime(l, "19:25:05", "14:25:05"),
+             "", 0},
+            {"a time label in another field is not the entry's time",
+             session(l, "2:5020/1", mailerLine(':', "SysOp", "Time server admin from X"),
+                     "14:25:09"),
+             trusted, 4},
+            {"a time label after another field's, with no time line after it",
+             mailerLine('=', "Address", "2:5020/1") +
+                 mailerLine(':', "SysOp", "Time : 22-Dec-2026 19:25:05"),
+             "", 0},
+            {"an address label in another field does not drop the waiting entry",
+             session(l, "2:5020/1", mailerLine(':', "Flags", "Address : 2:5020/666"),
+                     "14:25:09"),
+             trusted, 4},
+            {"a label after a colon with no space before it counts",
+             "=: 22-Dec-2026 14:25:05        Hyd:Address : 2:5020/1\r\n" +
+                 mailerTime(l, "14:25:09", "14:25:05"),
+             trusted, 4},
+            {"a label at the very start of the log counts",
+             "Address : 2:5020/1\r\n" + mailerTime(l, "14:25:09", "14:25:05"), trusted, 4},
+            {"a field before the label on the same line, split by carriage returns",
+             "  22-Dec-2026 14:25:05 Flags \r\r: XA Address : 2:5020/1\r\n" +
+                 mailerTime(l, "19:25:09", "14:25:05"),
+             "", 0},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.why) + (layout == &lineLayout ? " (line)" : " (ip)"));
+            for (size_t block : {0, 1, 7, 64}) {
+                ScanResult got = scanText(c.log, "2:5020/1", nullptr, l, block);
+                EXPECT_EQ(got.report, c.report) << "block " << block;
+                EXPECT_EQ(got.diff, c.diff) << "block " << block;
+            }
+            ScanResult reference = referenceScan(c.log, "2:5020/1", nullptr, l);
+            EXPECT_EQ(reference.report, c.report);
+            EXPECT_EQ(reference.diff, c.diff);
+        }
+    }
+}
+
+TEST(Scanner, EntryEndingAtTheLastDigitOfTheLog) {
+    // Columns from the T of the label. The line layout reads the remote time
+    // from columns 19 to 26 and the local time from 42 to 49; "Time : " and
+    // twelve characters fill 0 to 18, the newline is 27, and the next line's
+    // fourteen characters 28 to 41. The IP layout reads one column to the
+    // left: eleven characters, remote 18 to 25, newline 26, local 41 to 48.
+    // Either way the local second's last digit is the log's last character.
+    const std::string line = "Address : 2:5020/1\nTime : 22-Dec-2026 14:25:09\n  22-Dec-2026 14:25:05";
+    const std::string ip = "Address : 2:5020/1\nTime : Tue 22 Dec 14:25:09\n  22-Dec-2026 14:25:05";
+    EXPECT_EQ(scanText(line, "2:5020/1", nullptr, lineLayout).report,
+              lines("14:25:9", "14:25:5", 4));
+    EXPECT_EQ(scanText(ip, "2:5020/1", nullptr, ipLayout).report,
+              lines("14:25:9", "14:25:5", 4));
 }
 
 TEST(Scanner, EntryCutOffByTheEndKeepsTheLastDifference) {
