@@ -1,7 +1,5 @@
 #include "clock.h"
 
-#include <cstring>
-
 #include "report.h"
 
 bool adjust(int diff, const Platform& platform, FILE* out) {
@@ -15,6 +13,6 @@ bool adjust(int diff, const Platform& platform, FILE* out) {
     int refused = platform.setClock(platform.context, t);
     fprintf(out, "* New date is %s", dateText(t).text);
     if (refused)
-        fprintf(out, "* Clock not set: %s\n", strerror(refused));
+        fprintf(out, "* Clock not set: %s\n", errorText(refused));
     return refused == 0;
 }

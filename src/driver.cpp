@@ -1,22 +1,11 @@
 #include "driver.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
+#include <cstring>
 
 #include "clock.h"
 #include "report.h"
 
 static const size_t logBlockSize = 64 * 1024;
-
-// A log opened while standard output is closed would be given its descriptor
-// and receive the report. Each closed standard descriptor is held by one that
-// cannot be written, so that a lost report is still noticed as one.
-static void holdStandardDescriptors() {
-    for (int fd = 0; fd <= 2; fd++)
-        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
-            open("/dev/null", O_RDONLY);
-}
 
 static void printBanner(const Program& program, FILE* out) {
     fprintf(out, "Korvan v1.0 for Argus\n");
@@ -35,10 +24,7 @@ ExitStatus run(int argc, char** argv, const Program& program, const Platform& pl
     const char* first = argv[2];
     const char* second = argc > 3 ? argv[3] : nullptr;
 
-    holdStandardDescriptors();
-    // Opened for reading and update, though it is never written: a log that
-    // cannot be opened so is refused.
-    FILE* log = fopen(path, "r+b");
+    FILE* log = platform.openLog(platform.context, path);
     if (!log) {
         fprintf(out, "Error opening %s", path);
         fflush(out);
@@ -53,11 +39,18 @@ ExitStatus run(int argc, char** argv, const Program& program, const Platform& pl
     static unsigned char block[logBlockSize];
     Source src = fileSource(log, block, sizeof block);
     int diff = scan(src, first, second, *program.layout, out);
-    bool set = adjust(diff, platform, out);
+    bool done;
+    if (src.readError != 0) {
+        // The log was not read to its end: its last session is unknown.
+        fprintf(out, "\n* Error reading %s: %s\n", path, strerror(src.readError));
+        done = false;
+    } else {
+        done = adjust(diff, platform, out);
+    }
 
     printFrame(out, false, utf8);
     fclose(log);
     if (fflush(out) != 0 || ferror(out))
         return exitFailure;
-    return set ? exitOk : exitFailure;
+    return done ? exitOk : exitFailure;
 }

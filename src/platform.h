@@ -1,13 +1,26 @@
-// What the programs need from the operating system's clock. The programs use
+// What the programs need from the operating system. Each system has its own
+// file; nothing else in the programs differs between them. The programs use
 // realPlatform; tests hand in a fake.
 #pragma once
 
+#include <cstdio>
 #include <ctime>
 
 struct Platform {
-    time_t (*now)(void* context);            // current calendar time, whole seconds
-    int (*setClock)(void* context, time_t t); // 0, or the errno of a refused set
-    void* context;                            // handed to both
+    time_t (*now)(void* context);                      // current calendar time, whole seconds
+    int (*setClock)(void* context, time_t t);          // 0, or the system's code for a refusal
+    FILE* (*openLog)(void* context, const char* path); // the log opened for reading, or null
+    void* context;                                     // handed to all three
 };
 
 extern const Platform realPlatform;
+
+// The system's own words for a code that setClock returned.
+const char* errorText(int code);
+
+// t as local time.
+struct tm localTime(time_t t);
+
+// True when out is a terminal that wants UTF-8. Pipes and files get code
+// page 437 whatever the locale.
+bool isUtf8Terminal(FILE* out);

@@ -1,16 +1,12 @@
 #include "report.h"
 
-#include <clocale>
-#include <cstring>
-#include <langinfo.h>
-#include <unistd.h>
+#include "platform.h"
 
 DateText dateText(time_t t) {
     static const char* const weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    struct tm tm = {};
-    localtime_r(&t, &tm);
+    struct tm tm = localTime(t);
     DateText date;
     snprintf(date.text, sizeof date.text, "%s %s %02d %02d:%02d:%02d %04d\n",
              weekdays[tm.tm_wday], months[tm.tm_mon], tm.tm_mday, tm.tm_hour, tm.tm_min,
@@ -26,14 +22,4 @@ void printFrame(FILE* out, bool top, bool utf8) {
     for (int i = 0; i < 42; i++)
         fputs(line, out);
     fprintf(out, "%s\n", right);
-}
-
-bool isUtf8Terminal(FILE* out) {
-    if (!isatty(fileno(out)))
-        return false;
-    // Asked once, then put back: nothing else in the program depends on the locale.
-    setlocale(LC_CTYPE, "");
-    bool utf8 = strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    setlocale(LC_CTYPE, "C");
-    return utf8;
 }

@@ -15,7 +15,3 @@ DateText dateText(time_t t);
 // The frame's top or bottom line: code page 437 bytes, or the same frame in
 // UTF-8 for a terminal that wants it.
 void printFrame(FILE* out, bool top, bool utf8);
-
-// True when out is a terminal whose locale uses UTF-8. Pipes and files get
-// code page 437 whatever the locale.
-bool isUtf8Terminal(FILE* out);

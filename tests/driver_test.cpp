@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -116,6 +118,49 @@ TEST(Driver, RefusedSetFails) {
     EXPECT_EQ(r.status, exitFailure);
     EXPECT_NE(r.report.find("* Clock not set: Operation not permitted\n" + bottom),
               std::string::npos);
+}
+
+// A log whose reads fail with EIO once `good` bytes of it have been read, as
+// on a failing disk or a dropped share.
+struct FailingLog {
+    std::string text;
+    size_t good;
+    size_t at = 0;
+};
+
+FILE* failingLog(FailingLog& log) {
+    cookie_io_functions_t io = {};
+    io.read = [](void* c, char* buffer, size_t size) -> ssize_t {
+        FailingLog* log = static_cast<FailingLog*>(c);
+        if (log->at >= log->good) {
+            errno = EIO;
+            return -1;
+        }
+        size_t n = std::min(size, log->good - log->at);
+        memcpy(buffer, log->text.data() + log->at, n);
+        log->at += n;
+        return static_cast<ssize_t>(n);
+    };
+    return fopencookie(&log, "r", io);
+}
+
+TEST(Driver, FailingReadLeavesTheClockAlone) {
+    // The first session shows a difference of -5; the read fails inside the
+    // second, whose difference would be 3.
+    std::string second = " 12:10 Address : 2:5020/1\n"
+                         "Time : 02 Mar 1998 09:15:10\n"
+                         "Local  clock: 09:15:07\n";
+    FailingLog failing{entry + second, entry.size() + 10};
+    FakeClock clock;
+    clock.now = mar2;
+    clock.log = failingLog(failing);
+    DriverRun r = runWith({"korvan", "/mnt/share/line_1.log", "2:5020/1"}, clock);
+    EXPECT_EQ(r.status, exitFailure);
+    EXPECT_EQ(r.report, head + "\nremote time 9:5:2\n local time 9:5:7\n  diff time -5 sec\n"
+                               "\n* Error reading /mnt/share/line_1.log: Input/output error\n" +
+                            bottom);
+    EXPECT_EQ(clock.reads, 1); // the start line's
+    EXPECT_TRUE(clock.sets.empty());
 }
 
 TEST(Driver, UnwritableReportFails) {

@@ -10,6 +10,7 @@ struct FakeClock {
     int refusal = 0; // errno that every set fails with; 0 accepts them
     int reads = 0;
     std::vector<time_t> sets;
+    FILE* log = nullptr; // the log to hand out in place of opening one
 };
 
 inline Platform fakePlatform(FakeClock& clock) {
@@ -26,6 +27,10 @@ inline Platform fakePlatform(FakeClock& clock) {
             fake->now = t;
         }
         return fake->refusal;
+    };
+    p.openLog = [](void* c, const char* path) {
+        FakeClock* fake = static_cast<FakeClock*>(c);
+        return fake->log ? fake->log : realPlatform.openLog(realPlatform.context, path);
     };
     p.context = &clock;
     return p;

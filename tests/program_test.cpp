@@ -1,7 +1,11 @@
 // The built programs, run as a user would run them, in the sandbox.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "sandbox.h"
 
@@ -34,6 +38,25 @@ const std::string ipLog = " 09:00 Address : 2:5020/7\r\n"
 const std::string stepped = "\nremote time 9:5:2\n local time 9:5:7\n  diff time -5 sec\n"
                             "\n* Current date is Mon Mar 02 09:05:07 1998\n"
                             "* New date is Mon Mar 02 09:05:02 1998\n";
+
+// The same session in the mailer's own line shape, with its remote's words
+// around it.
+const std::string mailerLog = "= 02-Mar-1998 09:00:00    Address : 2:5020/7\r\n"
+                              "= 02-Mar-1998 09:00:00       Time : 02-Mar-1998 10:00:00\r\n"
+                              "  02-Mar-1998 09:00:00 Traffic: 1 mail, 2 files\r\n"
+                              "= 02-Mar-1998 09:05:07    Station : Test node\r\n"
+                              "= 02-Mar-1998 09:05:07    Address : 2:5020/1 2:5020/1.1@fidonet\r\n"
+                              ": 02-Mar-1998 09:05:07      SysOp : Sysop Name from Some City\r\n"
+                              "= 02-Mar-1998 09:05:07       Time : 02-Mar-1998 09:05:02\r\n"
+                              "  02-Mar-1998 09:05:07 Traffic: 1 mail, 2 files\r\n";
+// A session whose remote gave no address, 5 seconds behind as well.
+const std::string anonymousLog = "= 02-Mar-1998 09:05:07    Address : \r\n"
+                                 "= 02-Mar-1998 09:05:07       Time : 02-Mar-1998 09:05:02\r\n"
+                                 "  02-Mar-1998 09:05:07 Traffic: 1 mail, 2 files\r\n";
+
+std::string headFor(const std::string& address) {
+    return top + "* Start program at Mon Mar 02 09:05:07 1998\n* Address : " + address + "\n";
+}
 
 struct Programs : ::testing::Test {
     Sandbox box;
@@ -105,6 +128,64 @@ TEST_F(Programs, FullRunStepsTheClock) {
     }
 }
 
+TEST_F(Programs, WhichAddressesMatch) {
+    std::string sets = box.dir + "/sets";
+    const struct {
+        const char* why;
+        std::string log;
+        std::vector<std::string> addresses;
+        std::string report;
+        std::string set;
+    } cases[] = {
+        {"the second address alone matches", mailerLog, {"2:5020/9", "2:5020/1"},
+         headFor("2:5020/9") + stepped + bottom, "888829502\n"},
+        {"an empty second address matches no session without an address", anonymousLog,
+         {"2:5020/1", ""}, head + "* Time is the same! :-)\n" + bottom, ""},
+        {"an empty first address is present, and matches nothing", anonymousLog, {""},
+         headFor("") + "* Time is the same! :-)\n" + bottom, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string log = box.file("line.log", c.log);
+        box.file("sets", "");
+        std::vector<std::string> args = {log};
+        args.insert(args.end(), c.addresses.begin(), c.addresses.end());
+        Outcome o = box.run({box.korvan, args, {now, "KORVAN_TEST_SETS=" + sets}});
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.out, c.report);
+        EXPECT_EQ(readFile(sets), c.set);
+    }
+}
+
+TEST_F(Programs, FailingReadLeavesTheClockAlone) {
+    // Reading a process's own memory from offset 0 fails with EIO.
+    std::string sets = box.dir + "/sets";
+    Outcome o = box.run({box.korvan, {"/proc/self/mem", "2:5020/1"}, {now, "KORVAN_TEST_SETS=" + sets}});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, head + "\n* Error reading /proc/self/mem: Input/output error\n" + bottom);
+    EXPECT_EQ(readFile(sets), "");
+}
+
+TEST_F(Programs, PipedLogEndsWithItsWriter) {
+    std::string log = box.file("line.log", mailerLog);
+    std::string fifo = box.dir + "/line.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Outcome fromFile = box.run({box.korvan, {log, "2:5020/1"}, {now}});
+    pid_t writer = fork();
+    if (writer == 0) {
+        int fd = open(fifo.c_str(), O_WRONLY);
+        bool whole = write(fd, mailerLog.data(), mailerLog.size()) ==
+                     static_cast<ssize_t>(mailerLog.size());
+        _exit(whole ? 0 : 1);
+    }
+    Outcome fromPipe = box.run({box.korvan, {fifo, "2:5020/1"}, {now}});
+    int status;
+    waitpid(writer, &status, 0);
+    EXPECT_EQ(fromPipe.status, fromFile.status);
+    EXPECT_EQ(fromPipe.out, fromFile.out);
+    EXPECT_EQ(fromPipe.out, head + stepped + "* Clock not set: Operation not permitted\n" + bottom);
+}
+
 TEST_F(Programs, KernelRefusesTheSet) {
     // The set goes to the real clock_settime, which refuses an ordinary user.
     std::string log = box.file("line.log", lineLog, 0666);
@@ -117,15 +198,24 @@ TEST_F(Programs, KernelRefusesTheSet) {
 }
 
 TEST_F(Programs, ReportThatCannotBeWritten) {
-    std::string log = box.file("line.log", lineLog);
-    for (Stdout out : {toFullDevice, toNothing}) {
-        SCOPED_TRACE(out);
+    // A report of some 20 KiB, more than standard output holds before it
+    // writes: were the log given standard output's number, it would get them.
+    std::string many;
+    for (int i = 0; i < 400; i++)
+        many += mailerLog;
+    std::string log = box.file("line.log", many);
+    const struct {
+        Stdout out;
+        bool noDevNull;
+    } cases[] = {{toFullDevice, false}, {toNothing, false}, {toNothing, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.out) + (c.noDevNull ? " without /dev/null" : ""));
         std::string sets = box.dir + "/sets";
         Invocation call{box.korvan, {log, "2:5020/1"}, {now, "KORVAN_TEST_SETS=" + sets}};
-        call.out = out;
+        call.out = c.out;
+        call.noDevNull = c.noDevNull;
         EXPECT_EQ(box.run(call).status, 1);
-        // With standard output closed the report must not end up in the log.
-        EXPECT_EQ(readFile(log), lineLog);
+        EXPECT_EQ(readFile(log), many);
     }
 }
 

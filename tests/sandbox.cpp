@@ -51,8 +51,12 @@ static std::vector<std::string> commandLine(const Sandbox& box, const Invocation
     std::vector<std::string> words;
     if (call.unprivileged)
         words = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-    for (const char* w : {"unshare", "-U", "-r", "env", "-i", "TZ=UTC0",
-                          "ASAN_OPTIONS=verify_asan_link_order=0"})
+    for (const char* w : {"timeout", "-s", "KILL", "30", "unshare", "-U", "-r"})
+        words.push_back(w);
+    if (call.noDevNull)
+        for (const char* w : {"-m", "sh", "-c", "mount -t tmpfs none /dev && exec \"$@\"", "sh"})
+            words.push_back(w);
+    for (const char* w : {"env", "-i", "TZ=UTC0", "ASAN_OPTIONS=verify_asan_link_order=0"})
         words.push_back(w);
     words.push_back("LD_PRELOAD=" + box.fakeclock);
     words.insert(words.end(), call.env.begin(), call.env.end());

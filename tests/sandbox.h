@@ -1,6 +1,7 @@
 // Runs the built programs the only way tests may: with the fake clock
 // preloaded, inside a user namespace (unshare -U -r) where the kernel refuses
-// any clock set that gets past it.
+// any clock set that gets past it. A run that hangs is killed after 30
+// seconds.
 #pragma once
 
 #include <string>
@@ -13,6 +14,7 @@ struct Invocation {
     std::vector<std::string> args; // after the program name
     std::vector<std::string> env;  // NAME=value, beside TZ=UTC0 and the preload
     bool unprivileged = false;     // as user nobody
+    bool noDevNull = false;        // with an empty /dev, as in a chroot or a minimal container
     Stdout out = toPipe;
 };
 
