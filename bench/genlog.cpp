@@ -4,6 +4,9 @@
 // log never has anything to set.
 //
 //   genlog BYTES [line|ip]
+//   genlog BYTES adx|ad     lines of "AdxAdx..." or "AdAd...", 63 bytes with
+//                           the newline: text that looks like the start of a
+//                           label everywhere and holds none
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,14 +76,30 @@ struct Writer {
     }
 };
 
+// Writes lines of `piece` repeated to 62 characters, and a newline.
+static int near(long long size, const char* piece) {
+    char line[64];
+    size_t n = strlen(piece);
+    for (size_t i = 0; i < 62; i++)
+        line[i] = piece[i % n];
+    line[62] = '\n';
+    for (long long written = 0; written + 63 <= size; written += 63)
+        fwrite(line, 1, 63, stdout);
+    return fflush(stdout) == 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: genlog BYTES [line|ip]\n");
+        fprintf(stderr, "usage: genlog BYTES [line|ip|adx|ad]\n");
         return 2;
     }
     long long size = atoll(argv[1]);
     static char buffer[1 << 20];
     setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    if (argc > 2 && strcmp(argv[2], "adx") == 0)
+        return near(size, "Adx");
+    if (argc > 2 && strcmp(argv[2], "ad") == 0)
+        return near(size, "Ad");
     Writer w;
     w.ip = argc > 2 && strcmp(argv[2], "ip") == 0;
     w.line("----------  Argus session log");

@@ -27,10 +27,12 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 seconds() { awk -v us="$1" 'BEGIN { printf "%.3f", us / 1e6 }'; }
 
+# log_of MIB [SHAPE]: a generated log of that size, realistic or of a shape
+# genlog knows.
 log_of() {
-    local mib=$1 log="$work/$1.log"
+    local mib=$1 shape=${2:-} log="$work/$1${2:+-$2}.log"
     if [ ! -s "$log" ]; then
-        build-bench/genlog $((mib * 1024 * 1024)) >"$log"
+        build-bench/genlog $((mib * 1024 * 1024)) $shape >"$log"
         sync "$log" # reads of pages still being written back are slower
     fi
     # The run must find the node's last session with equal clocks.
@@ -42,10 +44,14 @@ log_of() {
 echo "machine: $(nproc) cores, $(awk '/model name/ { $1 = $2 = $3 = ""; print; exit }' /proc/cpuinfo | sed 's/^ *//')"
 echo "runs: $runs of each, alternating"
 echo
-printf '%-8s %10s %10s %10s %14s %12s\n' size korvan grep wc korvan/grep korvan/wc
+printf '%-12s %10s %10s %10s %14s %12s\n' log korvan grep wc korvan/grep korvan/wc
 declare -A korvan_median
-for mib in 64 512; do
-    log=$(log_of "$mib")
+# Realistic logs of two sizes, then text that looks like the start of a
+# label everywhere ("Adx" and "Ad" lines).
+for run in 64 512 512:adx 512:ad; do
+    mib=${run%%:*} shape=${run#*:}
+    [ "$shape" = "$run" ] && shape=
+    log=$(log_of "$mib" $shape)
     k=() g=() w=()
     for ((i = 0; i < runs; i++)); do
         k+=("$(korvan "$log" | cut -d' ' -f1)")
@@ -55,8 +61,8 @@ for mib in 64 512; do
     km=$(printf '%s\n' "${k[@]}" | median)
     gm=$(printf '%s\n' "${g[@]}" | median)
     wm=$(printf '%s\n' "${w[@]}" | median)
-    korvan_median[$mib]=$km
-    printf '%-8s %9ss %9ss %9ss %14s %12s\n' "${mib}MiB" "$(seconds "$km")" "$(seconds "$gm")" \
+    [ -n "$shape" ] || korvan_median[$mib]=$km
+    printf '%-12s %9ss %9ss %9ss %14s %12s\n' "${mib}MiB${shape:+ $shape}" "$(seconds "$km")" "$(seconds "$gm")" \
         "$(seconds "$wm")" "$(ratio "$km" "$gm")" "$(ratio "$km" "$wm")"
 done
 echo

@@ -40,13 +40,32 @@ static bool anyHit(bytes16 hits) {
     return (halves[0] | halves[1]) != 0;
 }
 
+// Which end of a word holds its first byte in memory.
+static bool littleEndian() {
+    const uint16_t one = 1;
+    unsigned char first;
+    memcpy(&first, &one, 1);
+    return first == 1;
+}
+
 // The index of the first byte of `hits` that is set, or 16 when none is.
 static int firstHit(bytes16 hits) {
-    if (anyHit(hits))
-        for (int i = 0; i < 16; i++)
-            if (hits[i])
-                return i;
+    uint64_t halves[2];
+    memcpy(halves, &hits, sizeof halves);
+    for (int i = 0; i < 2; i++)
+        if (halves[i] != 0)
+            return 8 * i + (littleEndian() ? __builtin_ctzll(halves[i]) : __builtin_clzll(halves[i])) / 8;
     return 16;
+}
+
+// True when more than one byte of `hits` is set.
+static bool manyHits(bytes16 hits) {
+    uint64_t halves[2];
+    memcpy(halves, &hits, sizeof halves);
+    if (halves[0] != 0 && halves[1] != 0)
+        return true;
+    uint64_t half = halves[0] | halves[1];
+    return half >> __builtin_ctzll(half) != 0xff;
 }
 
 // An address a token is compared with, as the token is read: `alive` while
@@ -93,34 +112,46 @@ static bool matches(const Candidate& can, const unsigned char* token, size_t len
     return can.alive && length == can.length && memcmp(token, can.address, length) == 0;
 }
 
-// Reads the separator after the address label, then the address token: the
-// text up to the first space or newline, or the end of the log. True when the
-// token is one of the addresses.
-static bool readToken(Source& log, Candidate one, Candidate two) {
-    // Most often separator, token and its end lie in the block with no
-    // carriage return among them: compare in place.
-    if (log.next < log.end && *log.next != '\r') {
-        const unsigned char* token = log.next + 1;
-        const unsigned char* stop = tokenEnd(token, log.end);
-        const unsigned char* terminator = stop;
-        if (terminator < log.end && *terminator == '\r') // a CRLF line end
-            terminator++;
-        if (terminator < log.end && (*terminator == ' ' || *terminator == '\n')) {
-            log.next = terminator + 1;
-            return matches(one, token, stop - token) || matches(two, token, stop - token);
-        }
-    }
-    // Otherwise character by character, compared as it is read so that a
-    // long token costs no memory.
+enum Token { otherToken, nodeToken, unread };
+
+// The separator after the address label, then the address token: the text up
+// to the first space or newline, or the end of the log. Most often they and
+// the token's end lie in the block, on the label's line, with no carriage
+// return among them: they are then read and compared in place. Otherwise
+// nothing is read.
+static Token tokenInPlace(Source& log, const Candidate& one, const Candidate& two) {
+    if (log.next == log.end || *log.next == '\r' || *log.next == '\n')
+        return unread;
+    const unsigned char* token = log.next + 1;
+    const unsigned char* stop = tokenEnd(token, log.end);
+    const unsigned char* terminator = stop;
+    if (terminator < log.end && *terminator == '\r') // a CRLF line end
+        terminator++;
+    if (terminator == log.end || (*terminator != ' ' && *terminator != '\n'))
+        return unread;
+    log.next = terminator + 1;
+    size_t length = stop - token;
+    return matches(one, token, length) || matches(two, token, length) ? nodeToken : otherToken;
+}
+
+// Reads the separator and the token; true when the token is one of the
+// addresses.
+static bool readToken(Source& log, const Candidate& one, const Candidate& two) {
+    Token token = tokenInPlace(log, one, two);
+    if (token != unread)
+        return token == nodeToken;
+    // Character by character, compared as it is read so that a long token
+    // costs no memory.
     if (nextChar(log) < 0)
         return false;
+    Candidate first = one, second = two;
     size_t length = 0;
     for (int c = nextChar(log); c >= 0 && c != ' ' && c != '\n'; c = nextChar(log)) {
-        feed(one, length, c);
-        feed(two, length, c);
+        feed(first, length, c);
+        feed(second, length, c);
         length++;
     }
-    return spelled(one, length) || spelled(two, length);
+    return spelled(first, length) || spelled(second, length);
 }
 
 // Reads `length` characters into `block`; false when the log ends first.
@@ -188,12 +219,21 @@ static bool readTimeEntry(Source& log, const LogLayout& layout, FILE* out, int& 
     return true;
 }
 
-// Where a label could start, seen from its first four characters: an 'A'
-// followed by what can begin "ddr", or, while `time`, a 'T' followed by what
-// can begin "im". A carriage return may stand anywhere, since it hides what
-// follows it. Works alike on single bytes and on vectors of them.
-template <class Bytes>
-static auto mayStartLabel(Bytes here, Bytes after1, Bytes after2, Bytes after3, bool time) {
+// Where a label could start, seen from its first two characters: an 'A'
+// followed by a 'd', or, while `time`, a 'T' followed by an 'i'. A carriage
+// return may stand anywhere, since it hides what follows it. Works alike on
+// single bytes and on vectors of them.
+template <bool time, class Bytes>
+static auto mayStartLabel(Bytes here, Bytes after1) {
+    auto address = (here == 'A') & ((after1 == 'd') | (after1 == '\r'));
+    if (!time)
+        return address;
+    return address | ((here == 'T') & ((after1 == 'i') | (after1 == '\r')));
+}
+
+// The same seen from four characters: "Addr" or "Tim".
+template <bool time, class Bytes>
+static auto mayStartLabel(Bytes here, Bytes after1, Bytes after2, Bytes after3) {
     auto address = (here == 'A') & ((after1 == 'd') | (after1 == '\r')) &
                    ((after2 == 'd') | (after2 == '\r')) &
                    ((after3 == 'r') | (after3 == 'd') | (after3 == '\r'));
@@ -204,42 +244,63 @@ static auto mayStartLabel(Bytes here, Bytes after1, Bytes after2, Bytes after3, 
     return address | timeLabel;
 }
 
+static bytes16 load(const unsigned char* p) {
+    bytes16 v;
+    memcpy(&v, p, sizeof v);
+    return v;
+}
+
 // The first place at or after p where a label could start, or end. Skipping
 // any other byte leaves a resting label search just where it was. Tested 64
-// bytes at a time; bytes past the block may be anything, as a carriage
-// return could be.
-static const unsigned char* nextLabelStart(const unsigned char* p, const unsigned char* end,
-                                           bool time) {
-    while (end - p >= 64 + 3) {
-        bytes16 hits[4];
+// bytes at a time, by two characters, which rules out most text at little
+// cost; where they do not, by four; and where many places pass both, by
+// whether a label's last character or a carriage return stands within a
+// label's reach at all. Bytes past the block may be anything, as a carriage return could be.
+template <bool time>
+static const unsigned char* nextLabelStart(const unsigned char* p, const unsigned char* end) {
+    const int reach = 9; // a label's length: its colon, or a carriage return before it
+    while (end - p >= 64 + reach + 16) {
+        bytes16 two[4];
         bytes16 any = {};
         for (int i = 0; i < 4; i++) {
-            bytes16 here, after1, after2, after3;
-            memcpy(&here, p + 16 * i, 16);
-            memcpy(&after1, p + 16 * i + 1, 16);
-            memcpy(&after2, p + 16 * i + 2, 16);
-            memcpy(&after3, p + 16 * i + 3, 16);
-            hits[i] = (bytes16)mayStartLabel(here, after1, after2, after3, time);
-            any |= hits[i];
+            two[i] = (bytes16)mayStartLabel<time>(load(p + 16 * i), load(p + 16 * i + 1));
+            any |= two[i];
+        }
+        if (anyHit(any) && manyHits(any)) {
+            // Text made of near misses: is there a label's end within reach?
+            bytes16 ends = {};
+            for (int i = 0; i < 64 + reach; i += 16) {
+                bytes16 later = load(p + i);
+                // The address label ends in a colon, the time label in a space.
+                ends |= (bytes16)((later == ':') | (later == '\r') | (time ? later == ' ' : later == ':'));
+            }
+            if (!anyHit(ends))
+                any = bytes16{};
         }
         if (anyHit(any))
             for (int i = 0; i < 4; i++) {
-                int hit = firstHit(hits[i]);
+                if (!anyHit(two[i]))
+                    continue;
+                const unsigned char* q = p + 16 * i;
+                bytes16 four = (bytes16)mayStartLabel<time>(load(q), load(q + 1), load(q + 2),
+                                                            load(q + 3));
+                int hit = firstHit(four);
                 if (hit < 16)
-                    return p + 16 * i + hit;
+                    return q + hit;
             }
         p += 64;
     }
     auto at = [end](const unsigned char* q) -> unsigned char { return q < end ? *q : '\r'; };
     for (; p < end; p++)
-        if (mayStartLabel(*p, at(p + 1), at(p + 2), at(p + 3), time))
+        if (mayStartLabel<time>(*p, at(p + 1), at(p + 2), at(p + 3)))
             return p;
     return end;
 }
 
 static bool skipToLabelStart(Source& log, bool time) {
     for (;;) {
-        log.next = nextLabelStart(log.next, log.end, time);
+        log.next = time ? nextLabelStart<true>(log.next, log.end)
+                        : nextLabelStart<false>(log.next, log.end);
         if (log.next != log.end)
             return true;
         if (!refill(log))
@@ -252,8 +313,8 @@ enum InPlace { notThere, there, unknown };
 // Whether `label` stands at p in the block. It is surely not there when its
 // length of bytes lies in the block, none of them a carriage return, and
 // they differ; otherwise only a search character by character can tell.
-static InPlace labelInPlace(const unsigned char* p, const unsigned char* end, const char* label,
-                            int length) {
+template <int length>
+static InPlace labelInPlace(const unsigned char* p, const unsigned char* end, const char* label) {
     if (end - p < length)
         return unknown;
     if (memcmp(p, label, length) == 0)
@@ -275,21 +336,28 @@ int scan(Source& log, const char* first, const char* second, const LogLayout& la
                 return diff;
             const unsigned char* at = log.next;
             bool address = *at == 'A';
-            const char* label = address ? str1 : str2;
             int length = address ? addressLabelLength : timeLabelLength;
-            InPlace found = labelInPlace(at, log.end, label, length);
+            InPlace found = address ? labelInPlace<addressLabelLength>(at, log.end, str1)
+                                    : labelInPlace<timeLabelLength>(at, log.end, str2);
             if (found == notThere) {
                 log.next++;
                 continue;
             }
             if (found == there) {
                 log.next += length;
-                // A label after another field's on its line is a remote's own words.
-                if (fieldBefore(log, at))
-                    continue;
                 if (address) {
-                    pending = readToken(log, one, two);
-                } else {
+                    // Another node's token on the label's line changes nothing
+                    // while no entry waits, whether or not the label counts:
+                    // nothing after a label that does not count on its line
+                    // can count. Most sessions are passed over so.
+                    Token token = tokenInPlace(log, one, two);
+                    if (token == otherToken && !pending)
+                        continue;
+                    // A label after another field's on its line is a remote's own words.
+                    if (fieldBefore(log, at))
+                        continue;
+                    pending = token == unread ? readToken(log, one, two) : token == nodeToken;
+                } else if (!fieldBefore(log, at)) {
                     pending = false;
                     if (!readTimeEntry(log, layout, out, diff))
                         return diff;

@@ -9,7 +9,12 @@ const char* const others[] = {"2:5020/1",  "2:5020/10", "1:1/1",       "2:5020/1
                               "2:5020/12", "3:3/3",     "2:5020/1xyz", "",           "2:5020/1.12345"};
 const char* const noise[] = {"Addr", "Address", "Address:", "AAddress :", "Tim", "Time",
                              "TTime :", "Time :", "Addres s :", "A", "T", "Address :",
-                             "Ad", "Adx", "Add", "Ti", "A\rddress :", "Ti\rme :"};
+                             "Ad", "Adx", "Add", "Ti", "A\rddress :", "Ti\rme :",
+                             // runs of near misses, many to a 64-byte stretch
+                             "AdxAdxAdxAdxAdxAdxAdxAdxAdxAdxAdxAdxAdxAdxAdxAdxAdxAdxAdxAdxAdx",
+                             "AdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAd",
+                             "TiTiTiTiTiTiTiTiTiTiTiTiTiTiTiTiTiTiTiTiTiTiTiTiTiTiTiTiTiTiTi",
+                             "TiTiTiTiTiTime AdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAd"};
 // The names of the fields a remote node fills in, and what it may put there.
 const char* const fieldNames[] = {"Station", "SysOp", "Number", "Flags", "Mailer", "Hyd"};
 const char* const fieldWords[] = {"x Address : ", "Time server admin", "Address : ", "Time : ",
@@ -69,7 +74,7 @@ struct Maker {
         int words = below(6);
         for (int i = 0; i < words; i++) {
             if (below(3) == 0)
-                text += noise[below(12)];
+                text += noise[below(sizeof noise / sizeof noise[0])];
             else
                 filler(below(10));
             text += ' ';

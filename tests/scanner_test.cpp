@@ -123,6 +123,14 @@ const Case cases[] = {
      "Address : \n@00:00:04 00:00:00@Address :  \n@00:00:09 00:00:00@", "2:5020/1", "", "", 0},
     {"an empty first address matches none either", "Address : \n@00:00:04 00:00:00@", "", nullptr,
      "", 0},
+    {"a time label among near misses and nothing else",
+     "Address : 2:5020/1\nTiTiTiTiTiTiTiTiTiTiTiTime AdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAd"
+     "AdAdAdAdAdAdAdAdAdAdAdAdAdAdAd\n",
+     "2:5020/1", nullptr, bad, 0},
+    {"a label stretched by carriage returns among near misses",
+     "AdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdA\r\r\r\r\r\r\r\r\r\r\r\r\r"
+     "\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\rddress : 2:5020/1\n@00:00:04 00:00:00@",
+     "2:5020/1", nullptr, lines("0:0:4", "0:0:0", 4), 4},
     {"a NUL in the token is part of it", "Address : 2:5020/1\0\n@00:00:04 00:00:00@"s, "2:5020/1",
      nullptr, "", 0},
     {"a NUL elsewhere is an ordinary character",
