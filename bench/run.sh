@@ -20,7 +20,8 @@ sandbox() { unshare -U -r env LD_PRELOAD="$PWD/build-bench/libfakeclock.so" "$@"
 # Runs one command in the sandbox; prints its microseconds and peak KiB.
 measure() { sandbox build-bench/timeit "$work/out" "$@"; }
 korvan() { measure build-bench/korvan "$1" 2:5020/1; }
-grepc() { measure grep -c -F 'Address :' "$1"; }
+# grep finds no label in some shapes, and says so with status 1.
+grepc() { measure grep -c -F 'Address :' "$1" || true; }
 wcl() { measure wc -l "$1"; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

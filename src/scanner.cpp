@@ -58,16 +58,6 @@ static int firstHit(bytes16 hits) {
     return 16;
 }
 
-// True when more than one byte of `hits` is set.
-static bool manyHits(bytes16 hits) {
-    uint64_t halves[2];
-    memcpy(halves, &hits, sizeof halves);
-    if (halves[0] != 0 && halves[1] != 0)
-        return true;
-    uint64_t half = halves[0] | halves[1];
-    return half >> __builtin_ctzll(half) != 0xff;
-}
-
 // An address a token is compared with, as the token is read: `alive` while
 // the token so far still spells it.
 struct Candidate {
@@ -253,12 +243,13 @@ static bytes16 load(const unsigned char* p) {
 // The first place at or after p where a label could start, or end. Skipping
 // any other byte leaves a resting label search just where it was. Tested 64
 // bytes at a time, by two characters, which rules out most text at little
-// cost; where they do not, by four; and where many places pass both, by
-// whether a label's last character or a carriage return stands within a
-// label's reach at all. Bytes past the block may be anything, as a carriage return could be.
+// cost, then by four. Where the first place that passes two fails four, the
+// text may be made of near misses: a label needs its last character, or a
+// carriage return that hides more, within its length. Bytes past the block
+// may be anything, as a carriage return could be.
 template <bool time>
 static const unsigned char* nextLabelStart(const unsigned char* p, const unsigned char* end) {
-    const int reach = 9; // a label's length: its colon, or a carriage return before it
+    const int reach = 9; // a label's length
     while (end - p >= 64 + reach + 16) {
         bytes16 two[4];
         bytes16 any = {};
@@ -266,27 +257,30 @@ static const unsigned char* nextLabelStart(const unsigned char* p, const unsigne
             two[i] = (bytes16)mayStartLabel<time>(load(p + 16 * i), load(p + 16 * i + 1));
             any |= two[i];
         }
-        if (anyHit(any) && manyHits(any)) {
-            // Text made of near misses: is there a label's end within reach?
-            bytes16 ends = {};
-            for (int i = 0; i < 64 + reach; i += 16) {
-                bytes16 later = load(p + i);
-                // The address label ends in a colon, the time label in a space.
-                ends |= (bytes16)((later == ':') | (later == '\r') | (time ? later == ' ' : later == ':'));
-            }
-            if (!anyHit(ends))
-                any = bytes16{};
+        if (!anyHit(any)) {
+            p += 64;
+            continue;
         }
-        if (anyHit(any))
-            for (int i = 0; i < 4; i++) {
-                if (!anyHit(two[i]))
-                    continue;
-                const unsigned char* q = p + 16 * i;
-                bytes16 four = (bytes16)mayStartLabel<time>(load(q), load(q + 1), load(q + 2),
-                                                            load(q + 3));
+        int lane = 0;
+        while (!anyHit(two[lane]))
+            lane++;
+        const unsigned char* q = p + 16 * lane + firstHit(two[lane]);
+        if (mayStartLabel<time>(q[0], q[1], q[2], q[3]))
+            return q;
+        bytes16 ends = {};
+        for (int i = 0; i < 64 + reach; i += 16) {
+            bytes16 later = load(p + i);
+            // The address label ends in a colon, the time label in a space.
+            ends |= (bytes16)((later == ':') | (later == '\r') | (time ? later == ' ' : later == ':'));
+        }
+        if (anyHit(ends))
+            for (int i = lane; i < 4; i++) {
+                const unsigned char* r = p + 16 * i;
+                bytes16 four = (bytes16)mayStartLabel<time>(load(r), load(r + 1), load(r + 2),
+                                                            load(r + 3));
                 int hit = firstHit(four);
                 if (hit < 16)
-                    return q + hit;
+                    return r + hit;
             }
         p += 64;
     }
