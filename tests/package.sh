@@ -1,22 +1,45 @@
 #!/usr/bin/env bash
-# Builds the Debian package, unpacks it into a scratch root and runs the
-# installed korvan there, in the sandbox: it must show its banner.
+# Builds the Debian package from a plain release build of the source tree,
+# checks what it holds and what it depends on, has lintian check it, and runs
+# the installed korvan from a scratch root in the sandbox: it must show its
+# banner.
 set -euo pipefail
-build=$1
+source=$1
 fakeclock=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-(cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log") || { cat "$work/cpack.log"; exit 1; }
+build() {
+    cmake -S "$source" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DKORVAN_FUZZ=OFF -DKORVAN_BENCH=OFF &&
+        cmake --build "$work/build" -j"$(nproc)" &&
+        (cd "$work/build" && cpack -G DEB -B "$work/out")
+}
+build >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 deb=$(ls "$work"/out/*.deb)
-dpkg-deb -f "$deb" Package Section Depends
+dpkg-deb -f "$deb" Package Version Section Depends Maintainer
+
+[ "$(dpkg-deb -f "$deb" Section)" = admin ]
+# The programs need the C library and nothing else.
+dpkg-deb -f "$deb" Depends | grep -qx 'libc6 (>= [0-9.]*)' || { echo "Depends is more than libc6"; exit 1; }
+
 dpkg -x "$deb" "$work/root"
-for f in usr/sbin/korvan usr/sbin/korvanip usr/share/man/man8/korvan.8 usr/share/man/man8/korvanip.8; do
+for f in usr/sbin/korvan usr/sbin/korvanip usr/share/man/man8/korvan.8.gz \
+    usr/share/man/man8/korvanip.8.gz usr/share/doc/korvan/copyright usr/share/doc/korvan/changelog.gz; do
     [ -e "$work/root/$f" ] || { echo "package lacks /$f"; exit 1; }
 done
-[ "$(dpkg-deb -f "$deb" Section)" = admin ]
 # korvanip's page is korvan's.
 man -M "$work/root/usr/share/man" 8 korvanip 2>/dev/null | grep -q 'korvan, korvanip'
+zcat "$work/root/usr/share/doc/korvan/changelog.gz" | head -1 | grep -q '^korvan (1.0.0)'
+
+if command -v lintian >/dev/null; then
+    lintian --fail-on error,warning "$deb" 2>/dev/null
+    echo "lintian: no errors, no warnings"
+elif [ "${CI:-}" = true ]; then
+    echo "lintian is not installed"; exit 1
+else
+    echo "lintian is not installed: not checked"
+fi
 
 status=0
 unshare -U -r env -i LD_PRELOAD="$fakeclock" "$work/root/usr/sbin/korvan" >"$work/banner" || status=$?
