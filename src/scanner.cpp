@@ -249,32 +249,35 @@ static bytes16 load(const unsigned char* p) {
 // may be anything, as a carriage return could be.
 template <bool time>
 static const unsigned char* nextLabelStart(const unsigned char* p, const unsigned char* end) {
+    const int lanes = 4; // vectors of 16 bytes tested at a time
     const int reach = 9; // a label's length
-    while (end - p >= 64 + reach + 16) {
-        bytes16 two[4];
+    while (end - p >= 16 * lanes + reach + 16) {
+        bytes16 two[lanes];
         bytes16 any = {};
-        for (int i = 0; i < 4; i++) {
+        for (int i = 0; i < lanes; i++) {
             two[i] = (bytes16)mayStartLabel<time>(load(p + 16 * i), load(p + 16 * i + 1));
             any |= two[i];
         }
         if (!anyHit(any)) {
-            p += 64;
+            p += 16 * lanes;
             continue;
         }
-        int lane = 0;
-        while (!anyHit(two[lane]))
-            lane++;
-        const unsigned char* q = p + 16 * lane + firstHit(two[lane]);
+        const unsigned char* q = end;
+        for (int i = 0; i < lanes && q == end; i++) {
+            int hit = firstHit(two[i]);
+            if (hit < 16)
+                q = p + 16 * i + hit;
+        }
         if (mayStartLabel<time>(q[0], q[1], q[2], q[3]))
             return q;
         bytes16 ends = {};
-        for (int i = 0; i < 64 + reach; i += 16) {
+        for (int i = 0; i < 16 * lanes + reach; i += 16) {
             bytes16 later = load(p + i);
             // The address label ends in a colon, the time label in a space.
             ends |= (bytes16)((later == ':') | (later == '\r') | (time ? later == ' ' : later == ':'));
         }
         if (anyHit(ends))
-            for (int i = lane; i < 4; i++) {
+            for (int i = 0; i < lanes; i++) {
                 const unsigned char* r = p + 16 * i;
                 bytes16 four = (bytes16)mayStartLabel<time>(load(r), load(r + 1), load(r + 2),
                                                             load(r + 3));
@@ -282,7 +285,7 @@ static const unsigned char* nextLabelStart(const unsigned char* p, const unsigne
                 if (hit < 16)
                     return r + hit;
             }
-        p += 64;
+        p += 16 * lanes;
     }
     auto at = [end](const unsigned char* q) -> unsigned char { return q < end ? *q : '\r'; };
     for (; p < end; p++)
