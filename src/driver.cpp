@@ -36,7 +36,7 @@ ExitStatus run(int argc, char** argv, const Program& program, const Platform& pl
     fprintf(out, "* %s %s\n", str1, first);
 
     // One block at a time; 64 KiB stays in the processor's cache between reads.
-    static unsigned char block[logBlockSize];
+    alignas(64) static unsigned char block[logBlockSize];
     Source src = fileSource(log, block, sizeof block);
     int diff = scan(src, first, second, *program.layout, out);
     bool done;

@@ -240,58 +240,72 @@ static bytes16 load(const unsigned char* p) {
     return v;
 }
 
+const int lanes = 4; // vectors of 16 bytes tested at a time
+const int reach = 9; // a label's length
+
 // The first place at or after p where a label could start, or end. Skipping
 // any other byte leaves a resting label search just where it was. Tested 64
-// bytes at a time, by two characters, which rules out most text at little
-// cost, then by four. Where the first place that passes two fails four, the
-// text may be made of near misses: a label needs its last character, or a
-// carriage return that hides more, within its length. Bytes past the block
-// may be anything, as a carriage return could be.
+// bytes at a time by two characters, which rules out most text at little
+// cost. Bytes past the block may be anything, as a carriage return could be.
 template <bool time>
 static const unsigned char* nextLabelStart(const unsigned char* p, const unsigned char* end) {
-    const int lanes = 4; // vectors of 16 bytes tested at a time
-    const int reach = 9; // a label's length
-    while (end - p >= 16 * lanes + reach + 16) {
+    while (end - p >= 16 * lanes + 16) {
         bytes16 two[lanes];
         bytes16 any = {};
         for (int i = 0; i < lanes; i++) {
             two[i] = (bytes16)mayStartLabel<time>(load(p + 16 * i), load(p + 16 * i + 1));
             any |= two[i];
         }
-        if (!anyHit(any)) {
-            p += 16 * lanes;
-            continue;
-        }
-        const unsigned char* q = end;
-        for (int i = 0; i < lanes && q == end; i++) {
-            int hit = firstHit(two[i]);
-            if (hit < 16)
-                q = p + 16 * i + hit;
-        }
-        if (mayStartLabel<time>(q[0], q[1], q[2], q[3]))
-            return q;
-        bytes16 ends = {};
-        for (int i = 0; i < 16 * lanes + reach; i += 16) {
-            bytes16 later = load(p + i);
-            // The address label ends in a colon, the time label in a space.
-            ends |= (bytes16)((later == ':') | (later == '\r') | (time ? later == ' ' : later == ':'));
-        }
-        if (anyHit(ends))
+        if (anyHit(any))
             for (int i = 0; i < lanes; i++) {
-                const unsigned char* r = p + 16 * i;
-                bytes16 four = (bytes16)mayStartLabel<time>(load(r), load(r + 1), load(r + 2),
-                                                            load(r + 3));
-                int hit = firstHit(four);
+                int hit = firstHit(two[i]);
                 if (hit < 16)
-                    return r + hit;
+                    return p + 16 * i + hit;
             }
         p += 16 * lanes;
     }
     auto at = [end](const unsigned char* q) -> unsigned char { return q < end ? *q : '\r'; };
     for (; p < end; p++)
-        if (mayStartLabel<time>(*p, at(p + 1), at(p + 2), at(p + 3)))
+        if (mayStartLabel<time>(*p, at(p + 1)))
             return p;
     return end;
+}
+
+// Whether a label's last character, or a carriage return that hides more,
+// stands among the 16 * lanes + reach bytes at p: a label that starts in the
+// first 16 * lanes of them needs one.
+template <bool time>
+static bool labelEndWithin(const unsigned char* p) {
+    bytes16 ends = {};
+    for (int i = 0; i < 16 * lanes + reach; i += 16) {
+        bytes16 later = load(p + i);
+        // The address label ends in a colon, the time label in a space.
+        ends |= (bytes16)((later == ':') | (later == '\r') | (time ? later == ' ' : later == ':'));
+    }
+    return anyHit(ends);
+}
+
+// Where to look on after p, where a label could start by two characters
+// but does not. The text may be made of such near misses: it is passed over
+// 64 bytes at a time while they hold no label's end, and otherwise tested by
+// four characters.
+template <bool time>
+static const unsigned char* pastNearMiss(const unsigned char* p, const unsigned char* end) {
+    p++;
+    while (end - p >= 16 * lanes + reach + 16) {
+        if (labelEndWithin<time>(p)) {
+            for (int i = 0; i < lanes; i++) {
+                const unsigned char* r = p + 16 * i;
+                int hit = firstHit(
+                    (bytes16)mayStartLabel<time>(load(r), load(r + 1), load(r + 2), load(r + 3)));
+                if (hit < 16)
+                    return r + hit;
+            }
+            return p + 16 * lanes;
+        }
+        p += 16 * lanes;
+    }
+    return p;
 }
 
 static bool skipToLabelStart(Source& log, bool time) {
@@ -337,7 +351,7 @@ int scan(Source& log, const char* first, const char* second, const LogLayout& la
             InPlace found = address ? labelInPlace<addressLabelLength>(at, log.end, str1)
                                     : labelInPlace<timeLabelLength>(at, log.end, str2);
             if (found == notThere) {
-                log.next++;
+                log.next = pending ? pastNearMiss<true>(at, log.end) : pastNearMiss<false>(at, log.end);
                 continue;
             }
             if (found == there) {

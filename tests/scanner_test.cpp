@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "scan_text.h"
@@ -270,6 +271,21 @@ TEST(Scanner, EachLayoutReadsTheOtherOneColumnOff) {
     EXPECT_EQ(line.report, lines("23:45:23", "12:45:12", 39611));
     ScanResult ip = scanText(log, "2:5020/1", nullptr, ipLayout);
     EXPECT_EQ(ip.report, lines("12:4:12", "1:34:1", 37811));
+}
+
+TEST(Scanner, LabelAfterNearMissesAtEveryOffset) {
+    // Near misses of the label, with a colon among them so that they cannot
+    // all be passed over at once, then the label itself wherever it falls.
+    const std::string entry = expand("Address : 2:5020/1\n@00:00:04 00:00:00@", lineLayout);
+    for (const char* misses : {"AdAd:", "Adx", "Add:r"}) {
+        std::string before;
+        while (before.size() < 200) {
+            SCOPED_TRACE(misses + (" before " + std::to_string(before.size())));
+            EXPECT_EQ(scanText(before + entry, "2:5020/1", nullptr, lineLayout).report,
+                      lines("0:0:4", "0:0:0", 4));
+            before += misses[before.size() % strlen(misses)];
+        }
+    }
 }
 
 TEST(Scanner, LabelsAndEntriesAcrossBlockEnds) {
