@@ -271,16 +271,17 @@ static const unsigned char* nextLabelStart(const unsigned char* p, const unsigne
     return end;
 }
 
-// Whether a label's last character, or a carriage return that hides more,
-// stands among the 16 * lanes + reach bytes at p: a label that starts in the
-// first 16 * lanes of them needs one.
+// Whether a label's last character (the address label's colon), or a
+// carriage return that hides more, stands among the 16 * lanes + reach bytes
+// at p: a label that starts in the first 16 * lanes of them needs one.
 template <bool time>
 static bool labelEndWithin(const unsigned char* p) {
     bytes16 ends = {};
     for (int i = 0; i < 16 * lanes + reach; i += 16) {
         bytes16 later = load(p + i);
-        // The address label ends in a colon, the time label in a space.
-        ends |= (bytes16)((later == ':') | (later == '\r') | (time ? later == ' ' : later == ':'));
+        ends |= (bytes16)((later == ':') | (later == '\r'));
+        if (time) // the time label ends in a space
+            ends |= (bytes16)(later == ' ');
     }
     return anyHit(ends);
 }

@@ -1,4 +1,5 @@
-// A clock that reads a fixed time and records the sets it is asked for.
+// A clock that reads a fixed time and records the sets it is asked for, and
+// the log to hand out in place of opening one.
 #pragma once
 
 #include <vector>
