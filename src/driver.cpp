@@ -36,6 +36,7 @@ ExitStatus run(int argc, char** argv, const Program& program, const Platform& pl
     fprintf(out, "* %s %s\n", str1, first);
 
     // One block at a time; 64 KiB stays in the processor's cache between reads.
+    // Aligned to a cache line, the scan's 16-byte loads split fewer lines.
     alignas(64) static unsigned char block[logBlockSize];
     Source src = fileSource(log, block, sizeof block);
     int diff = scan(src, first, second, *program.layout, out);

@@ -18,13 +18,13 @@ static void stopAtCtrlZ(Source& src) {
 
 Source memorySource(const void* data, size_t size) {
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    Source src = {bytes, bytes + size, bytes, nullptr, nullptr, 0, 0, bytes, {false, false}};
+    Source src = {bytes, bytes + size, nullptr, nullptr, 0, 0, bytes, {false, false}};
     stopAtCtrlZ(src);
     return src;
 }
 
 Source fileSource(FILE* file, unsigned char* buffer, size_t capacity) {
-    Source src = {buffer, buffer, buffer, file, buffer, capacity, 0, buffer, {false, false}};
+    Source src = {buffer, buffer, file, buffer, capacity, 0, buffer, {false, false}};
     return src;
 }
 
@@ -64,7 +64,7 @@ bool refill(Source& src) {
         } else if (got == 0) {
             src.file = nullptr;
         }
-        src.start = src.next = src.lineAt = src.buffer;
+        src.next = src.lineAt = src.buffer;
         src.end = src.buffer + got;
         stopAtCtrlZ(src);
         if (src.next != src.end)

@@ -14,13 +14,12 @@ struct LineState {
 };
 
 struct Source {
-    const unsigned char* next;  // first unread byte of the current block
-    const unsigned char* end;   // one past the last byte of the current block
-    const unsigned char* start; // first byte of the current block
-    FILE* file;                 // where further blocks come from; null when none do
-    unsigned char* buffer;      // the file's blocks are read into this
-    size_t capacity;            // size of buffer
-    int readError;              // errno of a read that failed; 0 while none has
+    const unsigned char* next; // first unread byte of the current block
+    const unsigned char* end;  // one past the last byte of the current block
+    FILE* file;                // where further blocks come from; null when none do
+    unsigned char* buffer;     // the file's blocks are read into this
+    size_t capacity;           // size of buffer
+    int readError;             // errno of a read that failed; 0 while none has
     // The line as it stands before `lineAt`, a point of the current block that
     // only moves forward, so that each byte is looked at once however often
     // the scanner asks.
