@@ -14,7 +14,10 @@ namespace {
 const std::string now = "KORVAN_TEST_NOW=888829507"; // Mon Mar 02 09:05:07 1998 UTC
 const std::string top = "\xda" + std::string(42, '\xc4') + "\xbf\n";
 const std::string bottom = "\xc0" + std::string(42, '\xc4') + "\xd9\n";
-const std::string head = top + "* Start program at Mon Mar 02 09:05:07 1998\n* Address : 2:5020/1\n";
+std::string headFor(const std::string& address) {
+    return top + "* Start program at Mon Mar 02 09:05:07 1998\n* Address : " + address + "\n";
+}
+const std::string head = headFor("2:5020/1");
 const std::string credit =
     "Korvan v1.0 for Argus\n"
     "Sets this node's clock from a remote node's, as the session log shows it.\n\n";
@@ -53,10 +56,6 @@ const std::string mailerLog = "= 02-Mar-1998 09:00:00    Address : 2:5020/7\r\n"
 const std::string anonymousLog = "= 02-Mar-1998 09:05:07    Address : \r\n"
                                  "= 02-Mar-1998 09:05:07       Time : 02-Mar-1998 09:05:02\r\n"
                                  "  02-Mar-1998 09:05:07 Traffic: 1 mail, 2 files\r\n";
-
-std::string headFor(const std::string& address) {
-    return top + "* Start program at Mon Mar 02 09:05:07 1998\n* Address : " + address + "\n";
-}
 
 struct Programs : ::testing::Test {
     Sandbox box;
