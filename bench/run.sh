@@ -1,20 +1,33 @@
 #!/usr/bin/env bash
-# Times korvan on generated logs against `grep -c -F 'Address :'` and `wc -l`
-# on the same files, in alternating runs, and measures its peak memory.
+# Times korvan on generated logs beside the floor (a bare read() loop over the
+# same file in 64 KiB blocks), `wc -l` and `grep -c -F 'Address :'`, in
+# alternating runs, and measures its peak memory.
 #
 # Every command runs inside `unshare -U -r` with the test clock preloaded, and
-# the generated logs end with a session of the node that shows equal clocks,
+# every generated log ends with a session of the node that shows equal clocks,
 # so korvan never has anything to set.
 #
-#   bash bench/run.sh            RUNS=7 by default; BENCH_DIR keeps the logs
+#   bash bench/run.sh        RUNS=9 by default; BENCH_DIR keeps the logs there
+#                            (otherwise they are deleted at the end);
+#                            BASELINE=PATH also times another korvan binary,
+#                            say one built from an earlier commit
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-runs=${RUNS:-7}
-work=${BENCH_DIR:-$(mktemp -d)}
-mkdir -p "$work"
+runs=${RUNS:-9}
+if [ -n "${BENCH_DIR:-}" ]; then
+    work=$BENCH_DIR
+    mkdir -p "$work"
+else
+    work=$(mktemp -d)
+    # Some GiB of logs: gone when the run ends, however it ends.
+    trap 'rm -rf "$work"' EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+fi
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKORVAN_FUZZ=OFF >/dev/null
-cmake --build build-bench --target korvan genlog timeit fakeclock >/dev/null
+cmake --build build-bench --target korvan genlog timeit floor fakeclock >/dev/null
+baseline=${BASELINE:-}
 
 sandbox() { unshare -U -r env LD_PRELOAD="$PWD/build-bench/libfakeclock.so" "$@"; }
 # Runs one command in the sandbox; prints its microseconds and peak KiB.
@@ -23,10 +36,19 @@ korvan() { measure build-bench/korvan "$1" 2:5020/1; }
 # grep finds no label in some shapes, and says so with status 1.
 grepc() { measure grep -c -F 'Address :' "$1" || true; }
 wcl() { measure wc -l "$1"; }
+floor() { measure build-bench/floor "$1"; }
+base() { measure "$baseline" "$1" 2:5020/1; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 seconds() { awk -v us="$1" 'BEGIN { printf "%.3f", us / 1e6 }'; }
+
+# Checks that a run of `korvan` (or `base`) found the node's last session
+# with equal clocks.
+leaves_the_clock() {
+    "$@" >/dev/null
+    grep -q -F '* Time is the same! :-)' "$work/out" || { echo "bench: $2 would set the clock" >&2; exit 1; }
+}
 
 # log_of MIB [SHAPE]: a generated log of that size, realistic or of a shape
 # genlog knows.
@@ -36,35 +58,45 @@ log_of() {
         build-bench/genlog $((mib * 1024 * 1024)) $shape >"$log"
         sync "$log" # reads of pages still being written back are slower
     fi
-    # The run must find the node's last session with equal clocks.
-    korvan "$log" >/dev/null
-    grep -q -F '* Time is the same! :-)' "$work/out" || { echo "bench: $log would set the clock" >&2; exit 1; }
+    leaves_the_clock korvan "$log"
+    [ -z "$baseline" ] || leaves_the_clock base "$log"
     echo "$log"
 }
 
 echo "machine: $(nproc) cores, $(awk '/model name/ { $1 = $2 = $3 = ""; print; exit }' /proc/cpuinfo | sed 's/^ *//')"
-echo "runs: $runs of each, alternating"
+echo "runs: $runs of each, alternating; medians; ratios are to the floor"
 echo
-printf '%-12s %10s %10s %10s %14s %12s\n' log korvan grep wc korvan/grep korvan/wc
+printf '%-16s %9s %9s %9s %9s %8s %8s %8s' log floor korvan wc grep korvan wc grep
+[ -z "$baseline" ] || printf ' %9s %8s' baseline baseline
+echo
 declare -A korvan_median
-# Realistic logs of two sizes, then text that looks like the start of a
-# label everywhere ("Adx" and "Ad" lines).
-for run in 64 512 512:adx 512:ad; do
+# Realistic logs of three sizes, then text that looks like the start of a
+# label everywhere, with CRLF line ends as the mailer writes them.
+for run in 4 64 512 512:adx 512:ad 512:addrx 512:address; do
     mib=${run%%:*} shape=${run#*:}
     [ "$shape" = "$run" ] && shape=
     log=$(log_of "$mib" $shape)
-    k=() g=() w=()
+    f=() k=() w=() g=() b=()
     for ((i = 0; i < runs; i++)); do
+        f+=("$(floor "$log" | cut -d' ' -f1)")
         k+=("$(korvan "$log" | cut -d' ' -f1)")
-        g+=("$(grepc "$log" | cut -d' ' -f1)")
         w+=("$(wcl "$log" | cut -d' ' -f1)")
+        g+=("$(grepc "$log" | cut -d' ' -f1)")
+        [ -z "$baseline" ] || b+=("$(base "$log" | cut -d' ' -f1)")
     done
+    fm=$(printf '%s\n' "${f[@]}" | median)
     km=$(printf '%s\n' "${k[@]}" | median)
-    gm=$(printf '%s\n' "${g[@]}" | median)
     wm=$(printf '%s\n' "${w[@]}" | median)
+    gm=$(printf '%s\n' "${g[@]}" | median)
     [ -n "$shape" ] || korvan_median[$mib]=$km
-    printf '%-12s %9ss %9ss %9ss %14s %12s\n' "${mib}MiB${shape:+ $shape}" "$(seconds "$km")" "$(seconds "$gm")" \
-        "$(seconds "$wm")" "$(ratio "$km" "$gm")" "$(ratio "$km" "$wm")"
+    printf '%-16s %8ss %8ss %8ss %8ss %8s %8s %8s' "${mib} MiB${shape:+ $shape}" "$(seconds "$fm")" \
+        "$(seconds "$km")" "$(seconds "$wm")" "$(seconds "$gm")" \
+        "$(ratio "$km" "$fm")" "$(ratio "$wm" "$fm")" "$(ratio "$gm" "$fm")"
+    if [ -n "$baseline" ]; then
+        bm=$(printf '%s\n' "${b[@]}" | median)
+        printf ' %8ss %8s' "$(seconds "$bm")" "$(ratio "$bm" "$fm")"
+    fi
+    echo
 done
 echo
 echo "growth: 512 MiB takes $(ratio "${korvan_median[512]}" "${korvan_median[64]}") times as long as 64 MiB"

@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ScanResult want = referenceScan(log, first, second, layout);
     ScanResult got = scanText(log, first, second, layout, block);
-    if (got.report != want.report || got.diff != want.diff) {
-        fprintf(stderr, "scanner and reference differ\nscanner:\n%s(%d)\nreference:\n%s(%d)\n",
-                got.report.c_str(), got.diff, want.report.c_str(), want.diff);
+    if (got.report != want.report || got.last != want.last || got.diff != want.diff) {
+        fprintf(stderr, "scanner and reference differ\nscanner:\n%s(%d, %d)\nreference:\n%s(%d, %d)\n",
+                got.report.c_str(), got.last, got.diff, want.report.c_str(), want.last, want.diff);
         abort();
     }
     return 0;

@@ -7,11 +7,13 @@ bool adjust(int diff, const Platform& platform, FILE* out) {
         fprintf(out, "* Time is the same! :-)\n");
         return true;
     }
-    time_t t = platform.now(platform.context);
-    fprintf(out, "\n* Current date is %s", dateText(t).text);
-    t += diff;
+    // The fraction of the second is kept, so that the clock moves by exactly
+    // the difference.
+    Instant t = platform.now(platform.context);
+    fprintf(out, "\n* Current date is %s", dateText(t.seconds).text);
+    t.seconds += diff;
     int refused = platform.setClock(platform.context, t);
-    fprintf(out, "* New date is %s", dateText(t).text);
+    fprintf(out, "* New date is %s", dateText(t.seconds).text);
     if (refused)
         fprintf(out, "* Clock not set: %s\n", errorText(refused));
     return refused == 0;

@@ -32,21 +32,26 @@ ExitStatus run(int argc, char** argv, const Program& program, const Platform& pl
     }
     bool utf8 = isUtf8Terminal(out);
     printFrame(out, true, utf8);
-    fprintf(out, "* Start program at %s", dateText(platform.now(platform.context)).text);
+    fprintf(out, "* Start program at %s", dateText(platform.now(platform.context).seconds).text);
     fprintf(out, "* %s %s\n", str1, first);
 
     // One block at a time; 64 KiB stays in the processor's cache between reads.
     // Aligned to a cache line, the scan's 16-byte loads split fewer lines.
     alignas(64) static unsigned char block[logBlockSize];
     Source src = fileSource(log, block, sizeof block);
-    int diff = scan(src, first, second, *program.layout, out);
-    bool done;
+    ScanOutcome found = scan(src, first, second, *program.layout, out);
+    bool done = false;
     if (src.readError != 0) {
         // The log was not read to its end: its last session is unknown.
         fprintf(out, "\n* Error reading %s: %s\n", path, strerror(src.readError));
-        done = false;
+    } else if (found.last == noSession) {
+        // A mistyped address or the wrong log: not the same as equal clocks.
+        fprintf(out, "* No session of the node in the log\n");
+    } else if (found.last == noTime) {
+        // An earlier session's difference was applied after that session.
+        fprintf(out, "* No time from the last session, clock left alone\n");
     } else {
-        done = adjust(diff, platform, out);
+        done = adjust(found.diff, platform, out);
     }
 
     printFrame(out, false, utf8);

@@ -8,7 +8,8 @@
 
 enum ExitStatus {
     exitOk = 0,      // the report was printed; the clock was set or needed no change
-    exitFailure = 1, // the log could not be opened or read, the clock not set, or the report not written
+    exitFailure = 1, // the log could not be opened or read, it held no time from the node's last
+                     // session, the clock was not set, or the report was not written
     exitUsage = 2,   // an argument is missing: the banner was printed
 };
 

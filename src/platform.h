@@ -6,9 +6,15 @@
 #include <cstdio>
 #include <ctime>
 
+// A calendar time to the fraction of a second.
+struct Instant {
+    time_t seconds;   // since 1970-01-01 00:00:00 UTC
+    long nanoseconds; // 0 to 999999999, past `seconds`
+};
+
 struct Platform {
-    time_t (*now)(void* context);                      // current calendar time, whole seconds
-    int (*setClock)(void* context, time_t t);          // 0, or the system's code for a refusal
+    Instant (*now)(void* context);                     // current calendar time
+    int (*setClock)(void* context, Instant t);         // 0, or the system's code for a refusal
     FILE* (*openLog)(void* context, const char* path); // the log opened for reading, or null
     void* context;                                     // handed to all three
 };

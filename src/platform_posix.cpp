@@ -9,24 +9,47 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static time_t realNow(void*) {
+static Instant realNow(void*) {
     struct timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
-    return ts.tv_sec;
+    return {ts.tv_sec, ts.tv_nsec};
 }
 
-static int realSetClock(void*, time_t t) {
-    struct timespec ts = {t, 0};
+static int realSetClock(void*, Instant t) {
+    struct timespec ts = {t.seconds, t.nanoseconds};
     return clock_settime(CLOCK_REALTIME, &ts) == 0 ? 0 : errno;
 }
 
-static FILE* realOpenLog(void*, const char* path) {
-    // Opened for update, a pipe would have this program for a writer and never
-    // end; it is only read. Any other log is opened for update, though it is
-    // never written, so that a log that cannot be written is refused.
+// A pipe is opened only for reading: opened for update, it would have this
+// program for a writer and never end. Any other log is opened for update,
+// though it is never written, so that a log that cannot be written is
+// refused. What the log is, is asked of a file opened first only to read it,
+// without waiting for a pipe's writer; the log is then opened again and must
+// be that same file, which its name may have been given away from meanwhile.
+static int openLogDescriptor(const char* path, bool& update) {
+    int probe = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat st;
-    bool pipe = stat(path, &st) == 0 && S_ISFIFO(st.st_mode);
-    int fd = open(path, (pipe ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY);
+    if (probe < 0 || fstat(probe, &st) != 0) {
+        if (probe >= 0)
+            close(probe);
+        return -1;
+    }
+    update = !S_ISFIFO(st.st_mode);
+    // The probe stays open meanwhile, so that nothing a pipe's writer writes
+    // is lost.
+    int fd = open(path, (update ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY);
+    struct stat again;
+    if (fd >= 0 && (fstat(fd, &again) != 0 || again.st_dev != st.st_dev || again.st_ino != st.st_ino)) {
+        close(fd);
+        fd = -1;
+    }
+    close(probe);
+    return fd;
+}
+
+static FILE* realOpenLog(void*, const char* path) {
+    bool update;
+    int fd = openLogDescriptor(path, update);
     if (fd < 0)
         return nullptr;
     // Never one of the standard descriptors: with standard output closed, the
@@ -38,7 +61,7 @@ static FILE* realOpenLog(void*, const char* path) {
             return nullptr;
         fd = above;
     }
-    FILE* log = fdopen(fd, pipe ? "rb" : "r+b");
+    FILE* log = fdopen(fd, update ? "r+b" : "rb");
     if (!log)
         close(fd);
     return log;

@@ -11,13 +11,14 @@
 static const int64_t ticksPerSecond = 10000000;
 static const int64_t secondsTo1970 = 11644473600;
 
-static time_t realNow(void*) {
+static Instant realNow(void*) {
     FILETIME ft;
     GetSystemTimeAsFileTime(&ft);
     ULARGE_INTEGER ticks;
     ticks.LowPart = ft.dwLowDateTime;
     ticks.HighPart = ft.dwHighDateTime;
-    return static_cast<time_t>(static_cast<int64_t>(ticks.QuadPart / ticksPerSecond) - secondsTo1970);
+    time_t seconds = static_cast<time_t>(static_cast<int64_t>(ticks.QuadPart / ticksPerSecond) - secondsTo1970);
+    return {seconds, static_cast<long>(ticks.QuadPart % ticksPerSecond) * 100};
 }
 
 // An administrator's token holds the right to set the clock, but disabled.
@@ -35,10 +36,11 @@ static void enableSystemTimePrivilege() {
 
 // The clock is set in UTC, so that a change of daylight saving time cannot
 // shift it.
-static int realSetClock(void*, time_t t) {
+static int realSetClock(void*, Instant t) {
     enableSystemTimePrivilege();
     ULARGE_INTEGER ticks;
-    ticks.QuadPart = static_cast<ULONGLONG>((static_cast<int64_t>(t) + secondsTo1970) * ticksPerSecond);
+    ticks.QuadPart = static_cast<ULONGLONG>((static_cast<int64_t>(t.seconds) + secondsTo1970) * ticksPerSecond +
+                                            t.nanoseconds / 100);
     FILETIME ft = {ticks.LowPart, ticks.HighPart};
     SYSTEMTIME utc;
     if (!FileTimeToSystemTime(&ft, &utc) || !SetSystemTime(&utc))

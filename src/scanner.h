@@ -30,9 +30,23 @@ inline constexpr LogLayout ipLayout = {1, 20, 12, 15, 18, 23, 15, 18, 21};
 // The label of an address entry; the header line shows it too.
 inline constexpr char str1[] = "Address :";
 
-// Reads the log to its end and prints, for every entry of the node named by
+// What the node's last session gave.
+enum LastSession {
+    noSession, // no address entry that counts names the node
+    noTime,    // its last session gave no difference: no time entry, a bad or
+               // cut-off one, or the mailer did not accept the session
+    timed,     // its last session was accepted and gave `diff`
+};
+
+struct ScanOutcome {
+    LastSession last;
+    int diff; // remote minus local in seconds, when `last` is timed; else 0
+};
+
+// Reads the log to its end and prints, for every session of the node named by
 // `first` (or by `second`, which may be null), its remote time, local time and
-// difference. Returns the difference of the last good entry in seconds,
-// remote minus local (positive: the local clock is behind), folded into
-// -43200..43200; 0 when there was none.
-int scan(Source& log, const char* first, const char* second, const LogLayout& layout, FILE* out);
+// difference, and a line for a session that the mailer did not accept. Only
+// the node's last session counts; its difference, remote minus local
+// (positive: the local clock is behind), is folded into -43200..43200.
+ScanOutcome scan(Source& log, const char* first, const char* second, const LogLayout& layout,
+                 FILE* out);

@@ -5,26 +5,38 @@
 
 static const unsigned char ctrlZ = 26;
 
-// Cuts the current block at a Ctrl-Z; nothing after it belongs to the log.
-static void stopAtCtrlZ(Source& src) {
-    if (src.next == src.end)
-        return;
-    const void* stop = memchr(src.next, ctrlZ, src.end - src.next);
-    if (stop) {
-        src.end = static_cast<const unsigned char*>(stop);
-        src.file = nullptr;
+// Where the run of Ctrl-Z bytes and carriage returns that ends [from, to)
+// begins, and how many Ctrl-Z bytes it holds.
+static const unsigned char* paddingStart(const unsigned char* from, const unsigned char* to,
+                                         size_t& ctrlZs) {
+    ctrlZs = 0;
+    while (to > from && (to[-1] == ctrlZ || to[-1] == '\r')) {
+        to--;
+        ctrlZs += *to == ctrlZ;
     }
+    return to;
+}
+
+static void startBlock(Source& src, const unsigned char* from, const unsigned char* to) {
+    src.next = src.lineAt = from;
+    src.end = to;
 }
 
 Source memorySource(const void* data, size_t size) {
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    Source src = {bytes, bytes + size, nullptr, nullptr, 0, 0, bytes, {false, false}};
-    stopAtCtrlZ(src);
+    Source src = {};
+    size_t ctrlZs;
+    const unsigned char* padding = paddingStart(bytes, bytes + size, ctrlZs);
+    startBlock(src, bytes, ctrlZs ? padding : bytes + size);
     return src;
 }
 
 Source fileSource(FILE* file, unsigned char* buffer, size_t capacity) {
-    Source src = {buffer, buffer, file, buffer, capacity, 0, buffer, {false, false}};
+    Source src = {};
+    src.file = file;
+    src.buffer = buffer;
+    src.capacity = capacity;
+    startBlock(src, buffer, buffer);
     return src;
 }
 
@@ -35,28 +47,51 @@ static void followLine(Source& src, const unsigned char* to) {
     for (const unsigned char* p = to; p > from; p--) {
         if (p[-1] == '\n') {
             from = p;
-            src.line = {false, false};
+            src.line = {false, false, 0};
             break;
         }
     }
-    for (const unsigned char* p = from; p < to && !src.line.field; p++) {
+    LineState& line = src.line;
+    for (const unsigned char* p = from; p < to; p++) {
         if (*p == '\r')
             continue;
-        src.line.field = *p == ':' && src.line.space;
-        src.line.space = *p == ' ';
+        line.field = line.field || (*p == ':' && line.space);
+        line.space = *p == ' ';
+        line.column++;
     }
     src.lineAt = to;
 }
 
-bool fieldBefore(Source& src, const unsigned char* at) {
+const LineState& lineBefore(Source& src, const unsigned char* at) {
     followLine(src, at);
-    return src.line.field;
+    return src.line;
+}
+
+// Hands out up to a block of held Ctrl-Z bytes, which text was found to follow.
+static void handOutCtrlZ(Source& src) {
+    static unsigned char ctrlZs[4096];
+    size_t n = src.heldCtrlZ < sizeof ctrlZs ? src.heldCtrlZ : sizeof ctrlZs;
+    memset(ctrlZs, ctrlZ, n);
+    src.heldCtrlZ -= n;
+    startBlock(src, ctrlZs, ctrlZs + n);
 }
 
 bool refill(Source& src) {
-    while (src.file) {
+    for (;;) {
         // A line that goes on in the next block takes what it held along.
         followLine(src, src.end);
+        if (src.parkedEnd) {
+            if (src.heldCtrlZ > 0) {
+                handOutCtrlZ(src);
+                return true;
+            }
+            startBlock(src, src.buffer, src.parkedEnd);
+            src.parkedEnd = nullptr;
+            src.heldCtrlZ = src.heldAfterParked;
+            return true;
+        }
+        if (!src.file)
+            break; // Ctrl-Z bytes still held are the file's padding
         size_t got = fread(src.buffer, 1, src.capacity, src.file);
         if (got < src.capacity && ferror(src.file)) {
             src.readError = errno != 0 ? errno : EIO;
@@ -64,12 +99,27 @@ bool refill(Source& src) {
         } else if (got == 0) {
             src.file = nullptr;
         }
-        src.next = src.lineAt = src.buffer;
-        src.end = src.buffer + got;
-        stopAtCtrlZ(src);
-        if (src.next != src.end)
+        const unsigned char* read = src.buffer + got;
+        size_t ctrlZs;
+        const unsigned char* padding = paddingStart(src.buffer, read, ctrlZs);
+        if (padding == src.buffer) {
+            // Nothing but padding so far: text may still follow it.
+            src.heldCtrlZ += ctrlZs;
+            startBlock(src, src.buffer, src.buffer);
+            continue;
+        }
+        const unsigned char* text = ctrlZs ? padding : read;
+        if (src.heldCtrlZ > 0) {
+            // Text follows the held Ctrl-Z bytes: they come first.
+            src.parkedEnd = text;
+            src.heldAfterParked = ctrlZs;
+            handOutCtrlZ(src);
             return true;
+        }
+        startBlock(src, src.buffer, text);
+        src.heldCtrlZ = ctrlZs;
+        return true;
     }
-    src.next = src.end;
+    startBlock(src, src.end, src.end);
     return false;
 }

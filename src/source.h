@@ -1,6 +1,8 @@
-// The session log as a stream of DOS text: carriage returns are dropped and a
-// Ctrl-Z ends the log as the end of the file does. Read in large blocks so
-// that the scanner can skip ahead in place.
+// The session log as a stream of DOS text: carriage returns are dropped, and
+// Ctrl-Z bytes with nothing but more of them (and carriage returns) after them
+// to the end of the file are DOS end-of-file padding, not text. A Ctrl-Z
+// anywhere else is an ordinary character. Read in large blocks so that the
+// scanner can skip ahead in place.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +11,9 @@
 // What the text of a line holds before some point of it, carriage returns
 // dropped.
 struct LineState {
-    bool field; // a space followed directly by a colon: a field label stood before
-    bool space; // the last character was a space
+    bool field;  // a space followed directly by a colon: a field label stood before
+    bool space;  // the last character was a space
+    long column; // characters since the line began
 };
 
 struct Source {
@@ -20,6 +23,12 @@ struct Source {
     unsigned char* buffer;     // the file's blocks are read into this
     size_t capacity;           // size of buffer
     int readError;             // errno of a read that failed; 0 while none has
+    // Ctrl-Z bytes held back from the end of what was read, until it is known
+    // whether text follows them.
+    size_t heldCtrlZ;
+    // A block read after held Ctrl-Z bytes waits here until they are handed out.
+    const unsigned char* parkedEnd; // null when no block waits
+    size_t heldAfterParked;         // Ctrl-Z bytes held back from the parked block's end
     // The line as it stands before `lineAt`, a point of the current block that
     // only moves forward, so that each byte is looked at once however often
     // the scanner asks.
@@ -36,10 +45,9 @@ Source fileSource(FILE* file, unsigned char* buffer, size_t capacity);
 // Loads the next block; false at the end of the log or when a read fails.
 bool refill(Source& src);
 
-// True when the text of the line before `at`, a point of the current block
-// at or after any point asked before in it, holds a space followed directly
-// by a colon.
-bool fieldBefore(Source& src, const unsigned char* at);
+// The line as it stands before `at`, a point of the current block at or
+// after any point asked for before in it.
+const LineState& lineBefore(Source& src, const unsigned char* at);
 
 // The next character of the text, or -1 at the end of the log.
 inline int nextChar(Source& src) {

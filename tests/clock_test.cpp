@@ -44,11 +44,14 @@ TEST(Clock, StepsByTheDifference) {
         SCOPED_TRACE(c.why);
         FakeClock clock;
         clock.now = c.now;
+        clock.nanoseconds = 999999999;
         Capture out;
         EXPECT_TRUE(adjust(c.diff, fakePlatform(clock), out.file));
         EXPECT_EQ(out.text(), c.report);
         ASSERT_EQ(clock.sets.size(), 1u);
-        EXPECT_EQ(clock.sets[0], c.now + c.diff);
+        EXPECT_EQ(clock.sets[0].seconds, c.now + c.diff);
+        // The date lines show whole seconds, but the step keeps the fraction.
+        EXPECT_EQ(clock.sets[0].nanoseconds, 999999999);
     }
 }
 

@@ -12,7 +12,7 @@ TEST(Differential, ScannerAgreesWithReferenceOnRandomLogs) {
         ScanResult want = referenceScan(log.text, log.first, log.second, *log.layout);
         size_t block = blockSizes[seed % (sizeof blockSizes / sizeof blockSizes[0])];
         ScanResult got = scanText(log.text, log.first, log.second, *log.layout, block);
-        if (got.report != want.report || got.diff != want.diff) {
+        if (got.report != want.report || got.last != want.last || got.diff != want.diff) {
             ADD_FAILURE() << "seed " << seed << ", block " << block << "\nreal:\n"
                           << got.report << "reference:\n" << want.report;
             return;
@@ -22,15 +22,20 @@ TEST(Differential, ScannerAgreesWithReferenceOnRandomLogs) {
 
 TEST(Differential, RandomLogsReachEveryOutcome) {
     // Otherwise the comparison above could pass on logs that never hold an entry.
-    int entries = 0, bad = 0;
+    int entries = 0, bad = 0, refused = 0, outcomes[3] = {};
     for (unsigned seed = 0; seed < 3000; seed++) {
         RandomLog log = randomLog(seed);
-        std::string report = referenceScan(log.text, log.first, log.second, *log.layout).report;
-        entries += report.find("remote time") != std::string::npos;
-        bad += report.find("Bad time entry") != std::string::npos;
+        ScanResult result = referenceScan(log.text, log.first, log.second, *log.layout);
+        entries += result.report.find("remote time") != std::string::npos;
+        bad += result.report.find("Bad time entry") != std::string::npos;
+        refused += result.report.find("Session not accepted") != std::string::npos;
+        outcomes[result.last]++;
     }
     EXPECT_GT(entries, 300);
     EXPECT_GT(bad, 100);
+    EXPECT_GT(refused, 100);
+    for (int last : {noSession, noTime, timed})
+        EXPECT_GT(outcomes[last], 100) << "outcome " << last;
 }
 
 } // namespace

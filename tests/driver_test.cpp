@@ -25,7 +25,8 @@ const std::string banner = "Korvan v1.0 for Argus\n"
                            "usage: korvan.exe line_1.log 2:5020/1\n";
 const std::string entry = " 12:00 Address : 2:5020/1\n"
                           "Time : 02 Mar 1998 09:05:02\n"
-                          "Local  clock: 09:05:07\n";
+                          "Local  clock: 09:05:07\n"
+                          "* 02-Mar-1998 09:05:07 Password-protected session\n";
 
 struct TempLog {
     std::string path;
@@ -82,20 +83,52 @@ TEST(Driver, MissingLog) {
     EXPECT_EQ(r.report, "Error opening /no/such/log");
 }
 
-TEST(Driver, EmptyLog) {
-    TempLog log("");
-    FakeClock clock;
-    clock.now = mar2;
-    DriverRun r = runWith({"korvan", log.path, "2:5020/1"}, clock);
-    EXPECT_EQ(r.status, exitOk);
-    EXPECT_EQ(r.report, head + "* Time is the same! :-)\n" + bottom);
-    EXPECT_TRUE(clock.sets.empty());
+TEST(Driver, OutcomesOfTheLastSession) {
+    const std::string refused = " 12:10 Address : 2:5020/1\n"
+                                "Time : 02 Mar 1998 09:15:10\n"
+                                "Local  clock: 09:15:07\n"
+                                "* 02-Mar-1998 09:15:07 Password security violation - disconnecting\n";
+    const std::string same = " 12:20 Address : 2:5020/1\n"
+                             "Time : 02 Mar 1998 09:25:07\n"
+                             "Local  clock: 09:25:07\n"
+                             "* 02-Mar-1998 09:25:07 Non-password session\n";
+    const struct {
+        const char* why;
+        std::string log;
+        ExitStatus status;
+        std::string end;
+    } cases[] = {
+        {"an empty log", "", exitFailure, "* No session of the node in the log\n"},
+        {"another node's sessions only", " 12:00 Address : 2:5020/9999\n", exitFailure,
+         "* No session of the node in the log\n"},
+        {"a last session that the mailer refused", entry + refused, exitFailure,
+         "\nremote time 9:5:2\n local time 9:5:7\n  diff time -5 sec\n"
+         "\nremote time 9:15:10\n local time 9:15:7\n  diff time 3 sec\n"
+         "\n* Session not accepted by the mailer, skipped\n"
+         "* No time from the last session, clock left alone\n"},
+        {"an accepted last session with equal clocks", entry + same, exitOk,
+         "\nremote time 9:5:2\n local time 9:5:7\n  diff time -5 sec\n"
+         "\nremote time 9:25:7\n local time 9:25:7\n  diff time 0 sec\n"
+         "* Time is the same! :-)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempLog log(c.log);
+        FakeClock clock;
+        clock.now = mar2;
+        DriverRun r = runWith({"korvan", log.path, "2:5020/1"}, clock);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.report, head + c.end + bottom);
+        EXPECT_EQ(clock.reads, 1); // the start line's
+        EXPECT_TRUE(clock.sets.empty());
+    }
 }
 
 TEST(Driver, FullRunStepsTheClock) {
     TempLog log("noise\r\n" + entry);
     FakeClock clock;
     clock.now = mar2;
+    clock.nanoseconds = 987654321;
     // The second address is accepted but not shown; a fourth argument is ignored.
     DriverRun r = runWith({"korvan", log.path, "2:5020/1", "2:5020/2", "extra"}, clock);
     EXPECT_EQ(r.status, exitOk);
@@ -105,7 +138,8 @@ TEST(Driver, FullRunStepsTheClock) {
                             "* New date is Mon Mar 02 09:05:02 1998\n" +
                             bottom);
     ASSERT_EQ(clock.sets.size(), 1u);
-    EXPECT_EQ(clock.sets[0], mar2 - 5);
+    EXPECT_EQ(clock.sets[0].seconds, mar2 - 5);
+    EXPECT_EQ(clock.sets[0].nanoseconds, 987654321); // the fraction of the second is kept
     EXPECT_EQ(log.contents(), "noise\r\n" + entry);
 }
 
@@ -120,8 +154,8 @@ TEST(Driver, RefusedSetFails) {
               std::string::npos);
 }
 
-// A log whose reads fail with EIO once `good` bytes of it have been read, as
-// on a failing disk or a dropped share.
+// A log whose reads fail once `good` bytes of it have been read, as on a
+// failing disk or a dropped share.
 struct FailingLog {
     std::string text;
     size_t good;
@@ -133,7 +167,7 @@ FILE* failingLog(FailingLog& log) {
     io.read = [](void* c, char* buffer, size_t size) -> ssize_t {
         FailingLog* log = static_cast<FailingLog*>(c);
         if (log->at >= log->good) {
-            errno = EIO;
+            errno = ESTALE;
             return -1;
         }
         size_t n = std::min(size, log->good - log->at);
@@ -157,10 +191,27 @@ TEST(Driver, FailingReadLeavesTheClockAlone) {
     DriverRun r = runWith({"korvan", "/mnt/share/line_1.log", "2:5020/1"}, clock);
     EXPECT_EQ(r.status, exitFailure);
     EXPECT_EQ(r.report, head + "\nremote time 9:5:2\n local time 9:5:7\n  diff time -5 sec\n"
-                               "\n* Error reading /mnt/share/line_1.log: Input/output error\n" +
+                               "\n* Error reading /mnt/share/line_1.log: Stale file handle\n" +
                             bottom);
     EXPECT_EQ(clock.reads, 1); // the start line's
     EXPECT_TRUE(clock.sets.empty());
+}
+
+TEST(Driver, LogNeverTakesAStandardDescriptor) {
+    // With a standard descriptor closed, the log would take its number, and
+    // what is written there would land in the log.
+    TempLog log("");
+    for (int standard = 0; standard <= 2; standard++) {
+        int saved = dup(standard);
+        close(standard);
+        FILE* opened = realPlatform.openLog(realPlatform.context, log.path.c_str());
+        int fd = opened ? fileno(opened) : -1;
+        if (opened)
+            fclose(opened);
+        dup2(saved, standard);
+        close(saved);
+        EXPECT_GT(fd, 2) << "with descriptor " << standard << " closed";
+    }
 }
 
 TEST(Driver, UnwritableReportFails) {

@@ -8,9 +8,10 @@
 
 struct FakeClock {
     time_t now = 0;
+    long nanoseconds = 0; // the fraction of the second that `now` reads with
     int refusal = 0; // errno that every set fails with; 0 accepts them
     int reads = 0;
-    std::vector<time_t> sets;
+    std::vector<Instant> sets;
     FILE* log = nullptr; // the log to hand out in place of opening one
 };
 
@@ -19,13 +20,14 @@ inline Platform fakePlatform(FakeClock& clock) {
     p.now = [](void* c) {
         FakeClock* fake = static_cast<FakeClock*>(c);
         fake->reads++;
-        return fake->now;
+        return Instant{fake->now, fake->nanoseconds};
     };
-    p.setClock = [](void* c, time_t t) {
+    p.setClock = [](void* c, Instant t) {
         FakeClock* fake = static_cast<FakeClock*>(c);
         if (fake->refusal == 0) {
             fake->sets.push_back(t);
-            fake->now = t;
+            fake->now = t.seconds;
+            fake->nanoseconds = t.nanoseconds;
         }
         return fake->refusal;
     };

@@ -1,8 +1,9 @@
 /* Test-only preload library: stands between the programs and the system
  * clock, so that no test can move it.
  *
- *   KORVAN_TEST_NOW=SECONDS  the current time reads as SECONDS
- *   KORVAN_TEST_SETS=PATH    each set is appended to PATH as "SECONDS\n" and succeeds
+ *   KORVAN_TEST_NOW=SECONDS[.FRACTION]  the current time reads as that
+ *   KORVAN_TEST_SETS=PATH    each set is appended to PATH as
+ *                            "SECONDS.NANOSECONDS\n" (nine digits) and succeeds
  *   KORVAN_TEST_REAL_SET=1   sets go to the real clock_settime (run it only
  *                            where the kernel refuses them: unprivileged, in
  *                            unshare -U -r)
@@ -16,21 +17,28 @@
 #include <sys/time.h>
 #include <time.h>
 
-static int fakeNow(time_t* now) {
+static int fakeNow(struct timespec* now) {
     const char* text = getenv("KORVAN_TEST_NOW");
     if (!text)
         return 0;
-    *now = (time_t)strtoll(text, NULL, 10);
+    char* end;
+    now->tv_sec = (time_t)strtoll(text, &end, 10);
+    now->tv_nsec = 0;
+    if (*end == '.') {
+        long scale = 100000000;
+        for (const char* p = end + 1; *p >= '0' && *p <= '9' && scale > 0; p++, scale /= 10)
+            now->tv_nsec += (*p - '0') * scale;
+    }
     return 1;
 }
 
-static int recordSet(time_t t) {
+static int recordSet(time_t t, long nanoseconds) {
     const char* path = getenv("KORVAN_TEST_SETS");
     if (path) {
         FILE* sets = fopen(path, "a");
         if (!sets)
             return -1;
-        fprintf(sets, "%lld\n", (long long)t);
+        fprintf(sets, "%lld.%09ld\n", (long long)t, nanoseconds);
         fclose(sets);
         return 0;
     }
@@ -44,12 +52,8 @@ static int realSetAllowed(void) {
 }
 
 int clock_gettime(clockid_t id, struct timespec* ts) {
-    time_t now;
-    if (id == CLOCK_REALTIME && fakeNow(&now)) {
-        ts->tv_sec = now;
-        ts->tv_nsec = 0;
+    if (id == CLOCK_REALTIME && fakeNow(ts))
         return 0;
-    }
     int (*real)(clockid_t, struct timespec*) =
         (int (*)(clockid_t, struct timespec*))dlsym(RTLD_NEXT, "clock_gettime");
     return real(id, ts);
@@ -78,14 +82,14 @@ int clock_settime(clockid_t id, const struct timespec* ts) {
             (int (*)(clockid_t, const struct timespec*))dlsym(RTLD_NEXT, "clock_settime");
         return real(id, ts);
     }
-    return recordSet(ts->tv_sec);
+    return recordSet(ts->tv_sec, ts->tv_nsec);
 }
 
 int settimeofday(const struct timeval* tv, const struct timezone* tz) {
     (void)tz;
-    return recordSet(tv->tv_sec);
+    return recordSet(tv->tv_sec, tv->tv_usec * 1000L);
 }
 
 int stime(const time_t* t) {
-    return recordSet(*t);
+    return recordSet(*t, 0);
 }

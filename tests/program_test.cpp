@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string now = "KORVAN_TEST_NOW=888829507"; // Mon Mar 02 09:05:07 1998 UTC
+const std::string now = "KORVAN_TEST_NOW=888829507.25"; // Mon Mar 02 09:05:07 1998 UTC, and a quarter
 const std::string top = "\xda" + std::string(42, '\xc4') + "\xbf\n";
 const std::string bottom = "\xc0" + std::string(42, '\xc4') + "\xd9\n";
 std::string headFor(const std::string& address) {
@@ -30,14 +30,14 @@ const std::string lineLog = " 09:00 Address : 2:5020/7\r\n"
                             " 09:05 Address : 2:5020/1\r\n"
                             " 09:05 System : Test node\r\n"
                             " 09:05 Time : 02 Mar 1998 09:05:02\r\n"
-                            " Local clock: 09:05:07\r\n";
+                            " Local clock: 09:05:07 Password-protected session\r\n";
 const std::string ipLog = " 09:00 Address : 2:5020/7\r\n"
                           " 09:00 Time : 02 Mar 199809:00:00\r\n"
                           " Local clock: 08:00:00\r\n"
                           " 09:05 Address : 2:5020/1\r\n"
                           " 09:05 System : Test node\r\n"
                           " 09:05 Time : 02 Mar 199809:05:02\r\n"
-                          " Local clock: 09:05:07\r\n";
+                          " Local clock: 09:05:07 Password-protected session\r\n";
 const std::string stepped = "\nremote time 9:5:2\n local time 9:5:7\n  diff time -5 sec\n"
                             "\n* Current date is Mon Mar 02 09:05:07 1998\n"
                             "* New date is Mon Mar 02 09:05:02 1998\n";
@@ -51,11 +51,15 @@ const std::string mailerLog = "= 02-Mar-1998 09:00:00    Address : 2:5020/7\r\n"
                               "= 02-Mar-1998 09:05:07    Address : 2:5020/1 2:5020/1.1@fidonet\r\n"
                               ": 02-Mar-1998 09:05:07      SysOp : Sysop Name from Some City\r\n"
                               "= 02-Mar-1998 09:05:07       Time : 02-Mar-1998 09:05:02\r\n"
-                              "  02-Mar-1998 09:05:07 Traffic: 1 mail, 2 files\r\n";
+                              "  02-Mar-1998 09:05:07 Traffic: 1 mail, 2 files\r\n"
+                              "* 02-Mar-1998 09:05:07 Password-protected session (auth=plain)\r\n";
 // A session whose remote gave no address, 5 seconds behind as well.
 const std::string anonymousLog = "= 02-Mar-1998 09:05:07    Address : \r\n"
                                  "= 02-Mar-1998 09:05:07       Time : 02-Mar-1998 09:05:02\r\n"
-                                 "  02-Mar-1998 09:05:07 Traffic: 1 mail, 2 files\r\n";
+                                 "  02-Mar-1998 09:05:07 Traffic: 1 mail, 2 files\r\n"
+                                 "  02-Mar-1998 09:05:07 Non-password session\r\n";
+const std::string noSession = "* No session of the node in the log\n";
+const std::string set = "888829502.250000000\n"; // five seconds back, the fraction kept
 
 struct Programs : ::testing::Test {
     Sandbox box;
@@ -103,8 +107,8 @@ TEST_F(Programs, EmptyLog) {
     std::string log = box.file("empty.log", "");
     std::string sets = box.dir + "/sets";
     Outcome o = box.run({box.korvan, {log, "2:5020/1"}, {now, "KORVAN_TEST_SETS=" + sets}});
-    EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.out, head + "* Time is the same! :-)\n" + bottom);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, head + noSession + bottom);
     EXPECT_EQ(readFile(sets), "");
     EXPECT_EQ(readFile(log), "");
 }
@@ -122,7 +126,7 @@ TEST_F(Programs, FullRunStepsTheClock) {
         Outcome o = box.run({c.program, {log, "2:5020/1"}, {now, "KORVAN_TEST_SETS=" + sets}});
         EXPECT_EQ(o.status, 0);
         EXPECT_EQ(o.out, head + stepped + bottom);
-        EXPECT_EQ(readFile(sets), "888829502\n");
+        EXPECT_EQ(readFile(sets), set);
         EXPECT_EQ(readFile(log), c.log);
     }
 }
@@ -134,14 +138,15 @@ TEST_F(Programs, WhichAddressesMatch) {
         std::string log;
         std::vector<std::string> addresses;
         std::string report;
+        int status;
         std::string set;
     } cases[] = {
         {"the second address alone matches", mailerLog, {"2:5020/9", "2:5020/1"},
-         headFor("2:5020/9") + stepped + bottom, "888829502\n"},
+         headFor("2:5020/9") + stepped + bottom, 0, set},
         {"an empty second address matches no session without an address", anonymousLog,
-         {"2:5020/1", ""}, head + "* Time is the same! :-)\n" + bottom, ""},
+         {"2:5020/1", ""}, head + noSession + bottom, 1, ""},
         {"an empty first address is present, and matches nothing", anonymousLog, {""},
-         headFor("") + "* Time is the same! :-)\n" + bottom, ""},
+         headFor("") + noSession + bottom, 1, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -150,9 +155,44 @@ TEST_F(Programs, WhichAddressesMatch) {
         std::vector<std::string> args = {log};
         args.insert(args.end(), c.addresses.begin(), c.addresses.end());
         Outcome o = box.run({box.korvan, args, {now, "KORVAN_TEST_SETS=" + sets}});
-        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.status, c.status);
         EXPECT_EQ(o.out, c.report);
         EXPECT_EQ(readFile(sets), c.set);
+    }
+}
+
+TEST_F(Programs, ShippedExampleLogs) {
+    // The node's last session in each shows equal clocks; before it, the
+    // modem line's log holds an impostor that the mailer refused.
+    const std::string same = "\nremote time 14:31:42\n local time 14:31:42\n  diff time 0 sec\n"
+                             "* Time is the same! :-)\n";
+    const std::string impostor = "\nremote time 19:25:20\n local time 14:25:20\n  diff time 18000 sec\n"
+                                 "\n* Session not accepted by the mailer, skipped\n";
+    const struct {
+        std::string program;
+        std::string log;
+        std::string address;
+        std::string report;
+        int status;
+    } cases[] = {
+        {box.korvan, "line_1.log", "2:5020/1", impostor + same, 0},
+        {box.korvanip, "ip_1.log", "2:5020/1", same, 0},
+        {box.korvan, "line_1.log", "2:5020/9999", noSession, 1},
+        {box.korvanip, "ip_1.log", "2:5020/9999", noSession, 1},
+        // Read one column off, the modem line's times are no times.
+        {box.korvanip, "line_1.log", "2:5020/1",
+         "\n* Bad time entry, skipped\n\n* Bad time entry, skipped\n"
+         "* No time from the last session, clock left alone\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log + " " + c.address);
+        std::string log = box.file(c.log, readFile(std::string(EXAMPLES_DIR) + "/" + c.log));
+        std::string sets = box.dir + "/sets";
+        box.file("sets", "");
+        Outcome o = box.run({c.program, {log, c.address}, {now, "KORVAN_TEST_SETS=" + sets}});
+        EXPECT_EQ(o.status, c.status);
+        EXPECT_EQ(o.out, headFor(c.address) + c.report + bottom);
+        EXPECT_EQ(readFile(sets), "");
     }
 }
 
@@ -226,9 +266,9 @@ TEST_F(Programs, Utf8FrameOnATerminal) {
     std::string rule;
     for (int i = 0; i < 42; i++)
         rule += "\u2500";
-    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, "\u250c" + rule + "\u2510\n* Start program at Mon Mar 02 09:05:07 1998\n"
-                     "* Address : 2:5020/1\n* Time is the same! :-)\n\u2514" + rule + "\u2518\n");
+                     "* Address : 2:5020/1\n" + noSession + "\u2514" + rule + "\u2518\n");
 }
 
 } // namespace

@@ -19,6 +19,13 @@ const char* const noise[] = {"Addr", "Address", "Address:", "AAddress :", "Tim",
 const char* const fieldNames[] = {"Station", "SysOp", "Number", "Flags", "Mailer", "Hyd"};
 const char* const fieldWords[] = {"x Address : ", "Time server admin", "Address : ", "Time : ",
                                   " : ", " \r: ", ":Address : ", "from Some City", "XA,V34"};
+// What the mailer writes after a stamp once it has checked the session's
+// password, and what a remote may make it write.
+const char* const verdictTexts[] = {
+    "Password-protected session (auth=CRAM-MD5)", "Encrypted (2:5020/1) session",
+    "Non-password session", "Password-protected sess", "Pass\rword-protected session",
+    " Non-password session", "Remote presented \"Password-protected session\" when \"x\" required",
+    "Password security violation - disconnecting", "Session aborted", "Encrypted(", "Non-password\x1a session"};
 
 struct Maker {
     std::mt19937 random;
@@ -58,7 +65,24 @@ struct Maker {
         text += '\n';
         filler(14);
         clockTime(below(8) != 0);
+        // The verdict may stand on the local time's own line.
+        if (below(2) == 0) {
+            text += ' ';
+            verdict();
+        }
         text += '\n';
+    }
+
+    // One of the three that accept, half the time.
+    void verdict() {
+        int count = sizeof verdictTexts / sizeof verdictTexts[0];
+        text += verdictTexts[below(2) ? below(3) : below(count)];
+    }
+
+    void verdictLine() {
+        stamp();
+        verdict();
+        text += below(3) ? "\r\n" : "\n";
     }
 
     void addressEntry(const RandomLog& log) {
@@ -105,12 +129,16 @@ struct Maker {
         for (char c : text) {
             if (below(40) == 0)
                 damaged += '\r';
-            if (below(3000) == 0)
-                damaged += below(2) ? '\0' : '\x1a';
+            if (below(1000) == 0)
+                damaged += below(3) ? '\x1a' : '\0';
             damaged += c;
         }
         if (below(3) == 0 && !damaged.empty())
             damaged.resize(below(static_cast<int>(damaged.size())));
+        // DOS end-of-file padding, which may come from a tool that wrote the
+        // log before the mailer appended to it.
+        if (below(4) == 0)
+            damaged += below(2) ? "\x1a" : "\x1a\r\x1a\x1a";
         text = damaged;
     }
 };
@@ -126,10 +154,11 @@ RandomLog randomLog(unsigned seed) {
     log.layout = maker.below(2) ? &lineLayout : &ipLayout;
     int pieces = maker.below(60);
     for (int i = 0; i < pieces; i++) {
-        switch (maker.below(5)) {
+        switch (maker.below(6)) {
         case 0: maker.addressEntry(log); break;
         case 1: maker.timeEntry(); break;
         case 2: maker.fieldLine(log); break;
+        case 3: maker.verdictLine(); break;
         default: maker.noiseLine(); break;
         }
     }

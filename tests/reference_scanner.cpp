@@ -4,26 +4,22 @@
 
 namespace {
 
-// The log as the scanner sees it: no carriage returns, nothing after a Ctrl-Z.
-struct Text {
-    std::string chars;
-    size_t at = 0;
-};
+const std::string addressLabel = "Address :";
+const std::string timeLabel = "Time ";
+const std::string verdicts[] = {"Password-protected session", "Encrypted (", "Non-password session"};
+const size_t stampLength = 23; // "= 22-Dec-2026 11:00:00 "
 
-Text dosText(const std::string& log) {
-    Text text;
-    for (char c : log) {
-        if (c == 26)
-            break;
+// The log as the scanner sees it: no carriage returns, and no Ctrl-Z bytes at
+// its end, which are the file's padding.
+std::string dosText(const std::string& log) {
+    std::string text;
+    for (char c : log)
         if (c != '\r')
-            text.chars += c;
-    }
+            text += c;
+    while (!text.empty() && text.back() == 26)
+        text.pop_back();
     return text;
 }
-
-bool atEnd(const Text& text) { return text.at >= text.chars.size(); }
-
-unsigned char take(Text& text) { return static_cast<unsigned char>(text.chars[text.at++]); }
 
 int matchStep(int matched, const std::string& label, unsigned char c) {
     if (c == static_cast<unsigned char>(label[matched]))
@@ -33,12 +29,27 @@ int matchStep(int matched, const std::string& label, unsigned char c) {
     return 0;
 }
 
+size_t lineStart(const std::string& text, size_t at) {
+    size_t newline = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+    return newline == std::string::npos ? 0 : newline + 1;
+}
+
 // A label found at `at` counts only when its line before it holds no space
 // followed directly by a colon: otherwise it stands in another field's text.
 bool firstFieldOfLine(const std::string& text, size_t at) {
-    std::string before = text.substr(0, at);
-    std::string line = before.substr(before.rfind('\n') + 1); // npos + 1 is 0
-    return line.find(" :") == std::string::npos;
+    size_t start = lineStart(text, at);
+    return text.substr(start, at - start).find(" :") == std::string::npos;
+}
+
+// The length of the mailer's verdict of acceptance at `at`, or 0: it counts
+// only right after a line's stamp.
+size_t verdictAt(const std::string& text, size_t at) {
+    if (at - lineStart(text, at) != stampLength)
+        return 0;
+    for (const std::string& verdict : verdicts)
+        if (text.compare(at, verdict.size(), verdict) == 0)
+            return verdict.size();
+    return 0;
 }
 
 bool isAddress(const std::string& token, const char* address) {
@@ -53,80 +64,103 @@ bool twoDigits(const std::string& block, size_t at, int max, int& value) {
     return value <= max;
 }
 
+enum Waiting { forNothing, forTime, forVerdict };
+
 } // namespace
 
 ScanResult referenceScan(const std::string& log, const char* first, const char* second,
                          const LogLayout& layout) {
-    const std::string addressLabel = "Address :";
-    const std::string timeLabel = "Time ";
-    ScanResult result = {"", 0};
-    Text text = dosText(log);
-    bool waitingForTime = false;
+    ScanResult result = {"", noSession, 0};
+    const std::string text = dosText(log);
+    const std::string notAccepted = "\n* Session not accepted by the mailer, skipped\n";
+    Waiting waiting = forNothing;
+    int sessionDiff = 0;
     int addressMatched = 0;
     int timeMatched = 0;
 
-    while (!atEnd(text)) {
-        unsigned char c = take(text);
+    size_t at = 0;
+    while (at < text.size()) {
+        if (waiting == forVerdict) {
+            if (size_t length = verdictAt(text, at)) {
+                at += length;
+                waiting = forNothing;
+                result.last = timed;
+                result.diff = sessionDiff;
+                addressMatched = 0;
+                continue;
+            }
+        }
+        unsigned char c = static_cast<unsigned char>(text[at++]);
         addressMatched = matchStep(addressMatched, addressLabel, c);
-        if (waitingForTime)
-            timeMatched = matchStep(timeMatched, timeLabel, c);
-
         if (addressMatched == static_cast<int>(addressLabel.size())) {
             addressMatched = 0;
-            if (!firstFieldOfLine(text.chars, text.at - addressLabel.size()))
+            if (!firstFieldOfLine(text, at - addressLabel.size()))
                 continue;
+            if (waiting == forVerdict)
+                result.report += notAccepted;
             timeMatched = 0;
-            if (atEnd(text))
+            waiting = forNothing;
+            if (at == text.size())
                 break;
-            take(text); // the separator
+            at++; // the separator
             std::string token;
-            while (!atEnd(text)) {
-                unsigned char t = take(text);
+            while (at < text.size()) {
+                char t = text[at++];
                 if (t == ' ' || t == '\n')
                     break;
-                token += static_cast<char>(t);
+                token += t;
             }
-            waitingForTime = isAddress(token, first) || isAddress(token, second);
-        } else if (waitingForTime && timeMatched == static_cast<int>(timeLabel.size())) {
-            if (!firstFieldOfLine(text.chars, text.at - timeLabel.size())) {
-                timeMatched = 0;
-                continue;
+            if (isAddress(token, first) || isAddress(token, second)) {
+                waiting = forTime;
+                result.last = noTime;
+                result.diff = 0;
             }
-            waitingForTime = false;
-            addressMatched = 0;
-            timeMatched = 0;
-            size_t need = layout.timeSkip + layout.firstBlockLength + layout.secondBlockLength;
-            if (text.chars.size() - text.at < need)
-                break;
-            text.at += layout.timeSkip;
-            std::string one = text.chars.substr(text.at, layout.firstBlockLength);
-            text.at += layout.firstBlockLength;
-            std::string two = text.chars.substr(text.at, layout.secondBlockLength);
-            text.at += layout.secondBlockLength;
-
-            int hh1, mm1, ss1, hh2, mm2, ss2;
-            bool good = twoDigits(one, layout.remoteHourAt, 23, hh1) &&
-                        twoDigits(one, layout.remoteMinuteAt, 59, mm1) &&
-                        twoDigits(one, layout.remoteSecondAt, 59, ss1) &&
-                        twoDigits(two, layout.localHourAt, 23, hh2) &&
-                        twoDigits(two, layout.localMinuteAt, 59, mm2) &&
-                        twoDigits(two, layout.localSecondAt, 59, ss2);
-            if (!good) {
-                result.report += "\n* Bad time entry, skipped\n";
-                continue;
-            }
-            int diff = (hh1 * 3600 + mm1 * 60 + ss1) - (hh2 * 3600 + mm2 * 60 + ss2);
-            if (diff > 12 * 3600)
-                diff -= 24 * 3600;
-            else if (diff < -12 * 3600)
-                diff += 24 * 3600;
-            result.diff = diff;
-            char lines[160];
-            snprintf(lines, sizeof lines,
-                     "\nremote time %d:%d:%d\n local time %d:%d:%d\n  diff time %d sec\n", hh1,
-                     mm1, ss1, hh2, mm2, ss2, diff);
-            result.report += lines;
+            continue;
         }
+        if (waiting != forTime)
+            continue;
+        timeMatched = matchStep(timeMatched, timeLabel, c);
+        if (timeMatched < static_cast<int>(timeLabel.size()))
+            continue;
+        timeMatched = 0;
+        if (!firstFieldOfLine(text, at - timeLabel.size()))
+            continue;
+        addressMatched = 0;
+        size_t need = layout.timeSkip + layout.firstBlockLength + layout.secondBlockLength;
+        if (text.size() - at < need)
+            return result; // the entry is cut off: the session gave no time
+        at += layout.timeSkip;
+        std::string one = text.substr(at, layout.firstBlockLength);
+        at += layout.firstBlockLength;
+        std::string two = text.substr(at, layout.secondBlockLength);
+        at += layout.secondBlockLength;
+
+        int hh1, mm1, ss1, hh2, mm2, ss2;
+        bool good = twoDigits(one, layout.remoteHourAt, 23, hh1) &&
+                    twoDigits(one, layout.remoteMinuteAt, 59, mm1) &&
+                    twoDigits(one, layout.remoteSecondAt, 59, ss1) &&
+                    twoDigits(two, layout.localHourAt, 23, hh2) &&
+                    twoDigits(two, layout.localMinuteAt, 59, mm2) &&
+                    twoDigits(two, layout.localSecondAt, 59, ss2);
+        if (!good) {
+            result.report += "\n* Bad time entry, skipped\n";
+            waiting = forNothing;
+            continue;
+        }
+        int diff = (hh1 * 3600 + mm1 * 60 + ss1) - (hh2 * 3600 + mm2 * 60 + ss2);
+        if (diff > 12 * 3600)
+            diff -= 24 * 3600;
+        else if (diff < -12 * 3600)
+            diff += 24 * 3600;
+        sessionDiff = diff;
+        waiting = forVerdict;
+        char lines[160];
+        snprintf(lines, sizeof lines,
+                 "\nremote time %d:%d:%d\n local time %d:%d:%d\n  diff time %d sec\n", hh1, mm1,
+                 ss1, hh2, mm2, ss2, diff);
+        result.report += lines;
     }
+    if (waiting == forVerdict)
+        result.report += notAccepted;
     return result;
 }

@@ -8,6 +8,7 @@
 
 struct ScanResult {
     std::string report;
+    LastSession last;
     int diff;
 };
 

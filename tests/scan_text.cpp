@@ -7,16 +7,16 @@
 ScanResult scanText(const std::string& log, const char* first, const char* second,
                     const LogLayout& layout, size_t blockSize) {
     Capture out;
-    int diff;
+    ScanOutcome found;
     if (blockSize == 0 || log.empty()) {
         Source src = memorySource(log.data(), log.size());
-        diff = scan(src, first, second, layout, out.file);
+        found = scan(src, first, second, layout, out.file);
     } else {
         FILE* file = fmemopen(const_cast<char*>(log.data()), log.size(), "rb");
         std::vector<unsigned char> block(blockSize);
         Source src = fileSource(file, block.data(), block.size());
-        diff = scan(src, first, second, layout, out.file);
+        found = scan(src, first, second, layout, out.file);
         fclose(file);
     }
-    return {out.text(), diff};
+    return {out.text(), found.last, found.diff};
 }

@@ -10,26 +10,31 @@ using namespace std::string_literals;
 namespace {
 
 // Writes a time entry where `layout` reads its times: "Time : ", the filler,
-// the remote time, a newline, 14 characters and the local time.
+// the remote time, a newline, 14 characters and the local time. When the
+// mailer accepted the session, its verdict follows on the same line, right
+// after the 23 characters that stand for the line's stamp.
 std::string timeEntry(const LogLayout& layout, const std::string& remote,
-                      const std::string& local) {
+                      const std::string& local, bool accepted) {
     std::string filler = &layout == &lineLayout ? "22 Dec 2026 " : "22 Dec 2026";
-    return "Time : " + filler + remote + "\nLocal  clock: " + local + "\n";
+    return "Time : " + filler + remote + "\nLocal  clock: " + local +
+           (accepted ? " Password-protected session" : "") + "\n";
 }
 
-// Expands each "@REMOTE LOCAL@" in `log` into a time entry for `layout`.
+// Expands each "@REMOTE LOCAL@" in `log` into the time entry of a session
+// that the mailer accepted for `layout`, and each "~REMOTE LOCAL~" into one
+// of a session without a verdict.
 std::string expand(const std::string& log, const LogLayout& layout) {
     std::string out;
     size_t at = 0;
     for (;;) {
-        size_t open = log.find('@', at);
+        size_t open = log.find_first_of("@~", at);
         if (open == std::string::npos)
             return out + log.substr(at);
-        size_t close = log.find('@', open + 1);
+        size_t close = log.find(log[open], open + 1);
         out += log.substr(at, open - at);
         std::string times = log.substr(open + 1, close - open - 1);
         size_t space = times.find(' ');
-        out += timeEntry(layout, times.substr(0, space), times.substr(space + 1));
+        out += timeEntry(layout, times.substr(0, space), times.substr(space + 1), log[open] == '@');
         at = close + 1;
     }
 }
@@ -42,6 +47,7 @@ std::string lines(const char* remote, const char* local, int diff) {
 }
 
 const std::string bad = "\n* Bad time entry, skipped\n";
+const std::string refused = "\n* Session not accepted by the mailer, skipped\n";
 
 struct Case {
     const char* why;
@@ -49,94 +55,120 @@ struct Case {
     const char* first;
     const char* second;
     std::string report;
+    LastSession last;
     int diff;
 };
 
 const Case cases[] = {
-    {"empty log", "", "2:5020/1", nullptr, "", 0},
+    {"empty log", "", "2:5020/1", nullptr, "", noSession, 0},
     {"one entry", " 14:02 Address : 2:5020/1\n@12:34:56 12:30:00@", "2:5020/1", nullptr,
-     lines("12:34:56", "12:30:0", 296), 296},
+     lines("12:34:56", "12:30:0", 296), timed, 296},
     {"numbers without leading zeros", "Address : 2:5020/1\n@09:05:07 09:05:00@", "2:5020/1",
-     nullptr, lines("9:5:7", "9:5:0", 7), 7},
+     nullptr, lines("9:5:7", "9:5:0", 7), timed, 7},
     {"negative difference", "Address : 2:5020/1\n@12:00:00 12:00:05@", "2:5020/1", nullptr,
-     lines("12:0:0", "12:0:5", -5), -5},
+     lines("12:0:0", "12:0:5", -5), timed, -5},
     {"ten hours ahead", "Address : 2:5020/1\n@20:00:00 10:00:00@", "2:5020/1", nullptr,
-     lines("20:0:0", "10:0:0", 36000), 36000},
+     lines("20:0:0", "10:0:0", 36000), timed, 36000},
     {"just before midnight remotely", "Address : 2:5020/1\n@23:59:50 00:00:10@", "2:5020/1",
-     nullptr, lines("23:59:50", "0:0:10", -20), -20},
+     nullptr, lines("23:59:50", "0:0:10", -20), timed, -20},
     {"just after midnight remotely", "Address : 2:5020/1\n@00:00:10 23:59:50@", "2:5020/1",
-     nullptr, lines("0:0:10", "23:59:50", 20), 20},
+     nullptr, lines("0:0:10", "23:59:50", 20), timed, 20},
     {"twelve hours either way is not folded",
      "Address : 2:5020/1\n@12:00:00 00:00:00@Address : 2:5020/1\n@00:00:00 12:00:00@", "2:5020/1",
-     nullptr, lines("12:0:0", "0:0:0", 43200) + lines("0:0:0", "12:0:0", -43200), -43200},
+     nullptr, lines("12:0:0", "0:0:0", 43200) + lines("0:0:0", "12:0:0", -43200), timed, -43200},
     {"another node's entry is passed over with its time entry",
      "Address : 1:1/1\n@01:00:00 00:00:00@Address : 2:5020/1\n@00:00:03 00:00:00@", "2:5020/1",
-     nullptr, lines("0:0:3", "0:0:0", 3), 3},
+     nullptr, lines("0:0:3", "0:0:0", 3), timed, 3},
     {"the last entry counts, even when it is 0",
      "Address : 2:5020/1\n@00:00:09 00:00:00@Address : 2:5020/1\n@00:00:00 00:00:00@", "2:5020/1",
-     nullptr, lines("0:0:9", "0:0:0", 9) + lines("0:0:0", "0:0:0", 0), 0},
+     nullptr, lines("0:0:9", "0:0:0", 9) + lines("0:0:0", "0:0:0", 0), timed, 0},
     {"the time label may come lines later",
      "Address : 2:5020/1\nSystem : Node\nSysop : Someone\n@00:00:04 00:00:00@", "2:5020/1",
-     nullptr, lines("0:0:4", "0:0:0", 4), 4},
+     nullptr, lines("0:0:4", "0:0:0", 4), timed, 4},
     {"an address followed by a space matches", "Address : 2:5020/1 (Moscow)\n@00:00:04 00:00:00@",
-     "2:5020/1", nullptr, lines("0:0:4", "0:0:0", 4), 4},
+     "2:5020/1", nullptr, lines("0:0:4", "0:0:0", 4), timed, 4},
     {"a point of the node is another address", "Address : 2:5020/1.1\n@00:00:04 00:00:00@",
-     "2:5020/1", nullptr, "", 0},
+     "2:5020/1", nullptr, "", noSession, 0},
     {"a longer extension does not match either", "Address : 2:5020/1.12345\n@00:00:04 00:00:00@",
-     "2:5020/1", nullptr, "", 0},
+     "2:5020/1", nullptr, "", noSession, 0},
     {"a given address that extends the log's does not match",
-     "Address : 2:5020/1\nAddress : 3:3/3\n@00:00:04 00:00:00@", "2:5020/12", nullptr, "", 0},
+     "Address : 2:5020/1\nAddress : 3:3/3\n@00:00:04 00:00:00@", "2:5020/12", nullptr, "",
+     noSession, 0},
     {"a second address shorter than the first", "Address : 2:5020/1\n@00:00:04 00:00:00@",
-     "2:5020/1000", "2:5020/1", lines("0:0:4", "0:0:0", 4), 4},
+     "2:5020/1000", "2:5020/1", lines("0:0:4", "0:0:0", 4), timed, 4},
     {"a second address much longer than the first", "Address : 2:5020/1.12345\n@00:00:04 00:00:00@",
-     "2:5020/1", "2:5020/1.12345", lines("0:0:4", "0:0:0", 4), 4},
+     "2:5020/1", "2:5020/1.12345", lines("0:0:4", "0:0:0", 4), timed, 4},
     {"addresses are compared case-sensitively", "Address : 2:5020/1a\n@00:00:04 00:00:00@",
-     "2:5020/1A", nullptr, "", 0},
+     "2:5020/1A", nullptr, "", noSession, 0},
     {"a doubled first letter still starts a label", "AAddress : 2:5020/1\nT@00:00:04 00:00:00@",
-     "2:5020/1", nullptr, lines("0:0:4", "0:0:0", 4), 4},
+     "2:5020/1", nullptr, lines("0:0:4", "0:0:0", 4), timed, 4},
     {"a newline inside a label breaks it", "Addr\ness : 2:5020/1\n@00:00:04 00:00:00@", "2:5020/1",
-     nullptr, "", 0},
+     nullptr, "", noSession, 0},
     {"a carriage return inside a label does not", "Add\r\rress : 2:5020/1\r\n@00:00:04 00:00:00@",
-     "2:5020/1", nullptr, lines("0:0:4", "0:0:0", 4), 4},
-    {"Ctrl-Z ends the log",
+     "2:5020/1", nullptr, lines("0:0:4", "0:0:0", 4), timed, 4},
+    {"a Ctrl-Z inside the log hides nothing after it",
+     "Address : 2:5020/1\n@00:00:05 00:00:00@\x1a\nAddress : 2:5020/1\n@00:00:00 00:00:00@",
+     "2:5020/1", nullptr, lines("0:0:5", "0:0:0", 5) + lines("0:0:0", "0:0:0", 0), timed, 0},
+    {"a Ctrl-Z before a label breaks nothing",
      "Address : 2:5020/1\n@00:00:04 00:00:00@\x1a" "Address : 2:5020/1\n@00:00:09 00:00:00@",
-     "2:5020/1", nullptr, lines("0:0:4", "0:0:0", 4), 4},
-    {"letters for digits", "Address : 2:5020/1\n@00:00:04 00:00:00@Address : 2:5020/1\n@ab:cd:ef 00:00:00@",
-     "2:5020/1", nullptr, lines("0:0:4", "0:0:0", 4) + bad, 4},
+     "2:5020/1", nullptr, lines("0:0:4", "0:0:0", 4) + lines("0:0:9", "0:0:0", 9), timed, 9},
+    {"a Ctrl-Z inside a label breaks it", "Address\x1a : 2:5020/1\n@00:00:04 00:00:00@",
+     "2:5020/1", nullptr, "", noSession, 0},
+    {"a Ctrl-Z in a digit's place is no digit", "Address : 2:5020/1\n@00:00:04 00:00:0\x1a@",
+     "2:5020/1", nullptr, bad, noTime, 0},
+    {"Ctrl-Z padding at the end is no text",
+     "Address : 2:5020/1\n@00:00:04 00:00:00@\x1a\x1a\r\x1a", "2:5020/1", nullptr,
+     lines("0:0:4", "0:0:0", 4), timed, 4},
+    {"letters for digits",
+     "Address : 2:5020/1\n@00:00:04 00:00:00@Address : 2:5020/1\n@ab:cd:ef 00:00:00@", "2:5020/1",
+     nullptr, lines("0:0:4", "0:0:0", 4) + bad, noTime, 0},
     {"a space for a tens digit", "Address : 2:5020/1\n@ 1:00:00 00:00:00@", "2:5020/1", nullptr,
-     bad, 0},
-    {"hour 24", "Address : 2:5020/1\n@00:00:00 24:00:00@", "2:5020/1", nullptr, bad, 0},
-    {"minute 60", "Address : 2:5020/1\n@00:60:00 00:00:00@", "2:5020/1", nullptr, bad, 0},
-    {"second 60", "Address : 2:5020/1\n@00:00:00 00:00:60@", "2:5020/1", nullptr, bad, 0},
+     bad, noTime, 0},
+    {"a colon for a units digit", "Address : 2:5020/1\n@1::00:00 00:00:00@", "2:5020/1", nullptr,
+     bad, noTime, 0},
+    {"hour 24", "Address : 2:5020/1\n@00:00:00 24:00:00@", "2:5020/1", nullptr, bad, noTime, 0},
+    {"minute 60", "Address : 2:5020/1\n@00:60:00 00:00:00@", "2:5020/1", nullptr, bad, noTime, 0},
+    {"second 60", "Address : 2:5020/1\n@00:00:00 00:00:60@", "2:5020/1", nullptr, bad, noTime, 0},
     {"another node's session drops a waiting entry",
-     "Address : 2:5020/1\nAddress : 1:1/1\n@00:00:04 00:00:00@", "2:5020/1", nullptr, "", 0},
+     "Address : 2:5020/1\nAddress : 1:1/1\n@00:00:04 00:00:00@", "2:5020/1", nullptr, "", noTime,
+     0},
     {"the node's next session takes its place",
      "Address : 2:5020/1\nAddress : 2:5020/1\n@00:00:04 00:00:00@", "2:5020/1", nullptr,
-     lines("0:0:4", "0:0:0", 4), 4},
-    {"an address at the very end", "Address : 2:5020/1\n@00:00:04 00:00:00@Address : 2:5020/1",
-     "2:5020/1", nullptr, lines("0:0:4", "0:0:0", 4), 4},
+     lines("0:0:4", "0:0:0", 4), timed, 4},
+    {"a last session with no time entry gives no time",
+     "Address : 2:5020/1\n@00:00:04 00:00:00@Address : 2:5020/1", "2:5020/1", nullptr,
+     lines("0:0:4", "0:0:0", 4), noTime, 0},
+    {"a session without a verdict gives no time",
+     "Address : 2:5020/1\n@00:00:04 00:00:00@Address : 2:5020/1\n~00:00:09 00:00:00~",
+     "2:5020/1", nullptr, lines("0:0:4", "0:0:0", 4) + lines("0:0:9", "0:0:0", 9) + refused,
+     noTime, 0},
+    {"an unaccepted session ends at the next address entry of any node",
+     "Address : 2:5020/1\n~00:00:09 00:00:00~Address : 1:1/1\n@00:00:04 00:00:00@", "2:5020/1",
+     nullptr, lines("0:0:9", "0:0:0", 9) + refused, noTime, 0},
+    {"another node's sessions after the last one change nothing",
+     "Address : 2:5020/1\n@00:00:04 00:00:00@Address : 1:1/1\n~00:00:09 00:00:00~", "2:5020/1",
+     nullptr, lines("0:0:4", "0:0:0", 4), timed, 4},
     {"a 15-character address ends at its terminator",
      "Address : 2:5020/1234.567\n@00:00:04 00:00:00@Address : 2:5020/1234.567.8\n@00:00:09 00:00:00@",
-     "2:5020/1234.567", nullptr, lines("0:0:4", "0:0:0", 4), 4},
-    {"Ctrl-Z in place of the last digit cuts the entry",
-     "Address : 2:5020/1\n@00:00:04 00:00:0\x1a@", "2:5020/1", nullptr, "", 0},
+     "2:5020/1234.567", nullptr, lines("0:0:4", "0:0:0", 4), timed, 4},
     {"an empty second address matches no empty address entry",
-     "Address : \n@00:00:04 00:00:00@Address :  \n@00:00:09 00:00:00@", "2:5020/1", "", "", 0},
+     "Address : \n@00:00:04 00:00:00@Address :  \n@00:00:09 00:00:00@", "2:5020/1", "", "",
+     noSession, 0},
     {"an empty first address matches none either", "Address : \n@00:00:04 00:00:00@", "", nullptr,
-     "", 0},
+     "", noSession, 0},
     {"a time label among near misses and nothing else",
      "Address : 2:5020/1\nTiTiTiTiTiTiTiTiTiTiTiTime AdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAd"
      "AdAdAdAdAdAdAdAdAdAdAdAdAdAdAd\n",
-     "2:5020/1", nullptr, bad, 0},
+     "2:5020/1", nullptr, bad, noTime, 0},
     {"a label stretched by carriage returns among near misses",
      "AdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdAdA\r\r\r\r\r\r\r\r\r\r\r\r\r"
      "\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\rddress : 2:5020/1\n@00:00:04 00:00:00@",
-     "2:5020/1", nullptr, lines("0:0:4", "0:0:0", 4), 4},
+     "2:5020/1", nullptr, lines("0:0:4", "0:0:0", 4), timed, 4},
     {"a NUL in the token is part of it", "Address : 2:5020/1\0\n@00:00:04 00:00:00@"s, "2:5020/1",
-     nullptr, "", 0},
+     nullptr, "", noSession, 0},
     {"a NUL elsewhere is an ordinary character",
      "\0noise\0\nAddress : 2:5020/1\n\0@00:00:04 00:00:00@"s, "2:5020/1", nullptr,
-     lines("0:0:4", "0:0:0", 4), 4},
+     lines("0:0:4", "0:0:0", 4), timed, 4},
 };
 
 TEST(Scanner, FixtureLogsInBothLayouts) {
@@ -144,22 +176,31 @@ TEST(Scanner, FixtureLogsInBothLayouts) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.why) + (layout == &lineLayout ? " (line)" : " (ip)"));
             std::string log = expand(c.log, *layout);
-            ScanResult got = scanText(log, c.first, c.second, *layout);
-            EXPECT_EQ(got.report, c.report);
-            EXPECT_EQ(got.diff, c.diff);
+            for (size_t block : {0, 7}) {
+                ScanResult got = scanText(log, c.first, c.second, *layout, block);
+                EXPECT_EQ(got.report, c.report) << "block " << block;
+                EXPECT_EQ(got.last, c.last) << "block " << block;
+                EXPECT_EQ(got.diff, c.diff) << "block " << block;
+            }
             ScanResult reference = referenceScan(log, c.first, c.second, *layout);
             EXPECT_EQ(reference.report, c.report);
+            EXPECT_EQ(reference.last, c.last);
             EXPECT_EQ(reference.diff, c.diff);
         }
     }
 }
 
-// A line as the mailer writes it: a tag, the date and time, then the field
-// name right-aligned to its colon and the field's text.
-std::string mailerLine(char tag, const std::string& name, const std::string& text) {
-    return tag + std::string(" 22-Dec-2026 14:25:05 ") + std::string(10 - name.size(), ' ') + name +
-           " : " + text + "\r\n";
+// A line as the mailer writes it: a tag, the date and time, then its text.
+std::string stampedLine(char tag, const std::string& text) {
+    return tag + std::string(" 22-Dec-2026 14:25:05 ") + text + "\r\n";
 }
+
+// A field line: the field name right-aligned to its colon, and the field's text.
+std::string mailerLine(char tag, const std::string& name, const std::string& text) {
+    return stampedLine(tag, std::string(10 - name.size(), ' ') + name + " : " + text);
+}
+
+const std::string accepted = stampedLine('*', "Password-protected session (auth=CRAM-MD5)");
 
 // The mailer's time entry: its second block is the next line's stamp.
 std::string mailerTime(const LogLayout& layout, const std::string& remote,
@@ -170,64 +211,139 @@ std::string mailerTime(const LogLayout& layout, const std::string& remote,
 }
 
 std::string session(const LogLayout& layout, const std::string& address,
-                    const std::string& fields, const std::string& remote) {
+                    const std::string& fields, const std::string& remote,
+                    const std::string& verdict = accepted) {
     return mailerLine('=', "Station", "Station Name") + mailerLine('=', "Address", address) +
-           fields + mailerTime(layout, remote, "14:25:05");
+           fields + mailerTime(layout, remote, "14:25:05") + verdict;
+}
+
+// A log of the node 2:5020/1 and what a scan of it gives.
+struct LogCase {
+    const char* why;
+    std::string log;
+    std::string report;
+    LastSession last;
+    int diff;
+};
+
+// Scans `log` for 2:5020/1 in place and in blocks of several sizes, and with
+// the reference scanner.
+void expectScan(const std::string& why, const std::string& log, const LogLayout& layout,
+                const std::string& report, LastSession last, int diff) {
+    SCOPED_TRACE(why + (&layout == &lineLayout ? " (line)" : " (ip)"));
+    for (size_t block : {0, 1, 7, 64}) {
+        ScanResult got = scanText(log, "2:5020/1", nullptr, layout, block);
+        EXPECT_EQ(got.report, report) << "block " << block;
+        EXPECT_EQ(got.last, last) << "block " << block;
+        EXPECT_EQ(got.diff, diff) << "block " << block;
+    }
+    ScanResult reference = referenceScan(log, "2:5020/1", nullptr, layout);
+    EXPECT_EQ(reference.report, report);
+    EXPECT_EQ(reference.last, last);
+    EXPECT_EQ(reference.diff, diff);
 }
 
 TEST(Scanner, OnlyTheMailersOwnLabelsCount) {
     for (const LogLayout* layout : {&lineLayout, &ipLayout}) {
         const LogLayout& l = *layout;
         const std::string trusted = lines("14:25:9", "14:25:5", 4);
-        const struct {
-            const char* why;
-            std::string log;
-            std::string report;
-            int diff;
-        } cases[] = {
+        const LogCase cases[] = {
             {"a remote's sysop name that holds the node's address label",
              session(l, "2:5020/666",
                      mailerLine(':', "SysOp", "x Address : 2:5020/1 from X"), "19:25:05"),
-             "", 0},
+             "", noSession, 0},
             {"the same behind a carriage return between space and colon",
              mailerLine('=', "Address", "2:5020/666") +
                  ": 22-Dec-2026 14:25:05     Mailer \r: x Address : 2:5020/1\r\n" +
-                 mailerTime(l, "19:25:05", "14:25:05"),
-             "", 0},
+                 mailerTime(l, "19:25:05", "14:25:05") + accepted,
+             "", noSession, 0},
             {"a time label in another field is not the entry's time",
              session(l, "2:5020/1", mailerLine(':', "SysOp", "Time server admin from X"),
                      "14:25:09"),
-             trusted, 4},
+             trusted, timed, 4},
             {"a time label after another field's, with no time line after it",
              mailerLine('=', "Address", "2:5020/1") +
-                 mailerLine(':', "SysOp", "Time : 22-Dec-2026 19:25:05"),
-             "", 0},
+                 mailerLine(':', "SysOp", "Time : 22-Dec-2026 19:25:05") + accepted,
+             "", noTime, 0},
             {"an address label in another field does not drop the waiting entry",
              session(l, "2:5020/1", mailerLine(':', "Flags", "Address : 2:5020/666"),
                      "14:25:09"),
-             trusted, 4},
+             trusted, timed, 4},
             {"a label after a colon with no space before it counts",
              "=: 22-Dec-2026 14:25:05        Hyd:Address : 2:5020/1\r\n" +
-                 mailerTime(l, "14:25:09", "14:25:05"),
-             trusted, 4},
+                 mailerTime(l, "14:25:09", "14:25:05") + accepted,
+             trusted, timed, 4},
             {"a label at the very start of the log counts",
-             "Address : 2:5020/1\r\n" + mailerTime(l, "14:25:09", "14:25:05"), trusted, 4},
+             "Address : 2:5020/1\r\n" + mailerTime(l, "14:25:09", "14:25:05") + accepted, trusted,
+             timed, 4},
             {"a field before the label on the same line, split by carriage returns",
              "  22-Dec-2026 14:25:05 Flags \r\r: XA Address : 2:5020/1\r\n" +
-                 mailerTime(l, "19:25:09", "14:25:05"),
-             "", 0},
+                 mailerTime(l, "19:25:09", "14:25:05") + accepted,
+             "", noSession, 0},
         };
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.why) + (layout == &lineLayout ? " (line)" : " (ip)"));
-            for (size_t block : {0, 1, 7, 64}) {
-                ScanResult got = scanText(c.log, "2:5020/1", nullptr, l, block);
-                EXPECT_EQ(got.report, c.report) << "block " << block;
-                EXPECT_EQ(got.diff, c.diff) << "block " << block;
-            }
-            ScanResult reference = referenceScan(c.log, "2:5020/1", nullptr, l);
-            EXPECT_EQ(reference.report, c.report);
-            EXPECT_EQ(reference.diff, c.diff);
-        }
+        for (const auto& c : cases)
+            expectScan(c.why, c.log, l, c.report, c.last, c.diff);
+    }
+}
+
+TEST(Scanner, OnlyAcceptedSessionsCount) {
+    for (const LogLayout* layout : {&lineLayout, &ipLayout}) {
+        const LogLayout& l = *layout;
+        const std::string trusted = lines("14:25:15", "14:25:5", 10);
+        const std::string impostor =
+            mailerLine('=', "Address", "2:5020/1") + mailerLine(':', "Mailer", "SomeMailer/1.01") +
+            mailerTime(l, "19:25:05", "14:25:05") +
+            stampedLine('*', "Remote presented no password when \"xxxx\" required for 2:5020/1") +
+            stampedLine('*', "Password security violation - disconnecting") +
+            stampedLine('*', "Session aborted");
+        const std::string stolen = lines("19:25:5", "14:25:5", 18000);
+        const LogCase cases[] = {
+            {"an impostor after an accepted session",
+             session(l, "2:5020/1", "", "14:25:15") + impostor,
+             trusted + stolen + refused, noTime, 0},
+            {"an encrypted session is accepted",
+             session(l, "2:5020/1", "", "14:25:15",
+                     stampedLine('*', "Encrypted (2:5020/1) session")),
+             trusted, timed, 10},
+            {"so is a session without a password",
+             session(l, "2:5020/1", "", "14:25:15", stampedLine(' ', "Non-password session")),
+             trusted, timed, 10},
+            {"a verdict on the line whose stamp gave the local time",
+             mailerLine('=', "Address", "2:5020/1") +
+                 mailerLine('=', "Time", (&l == &lineLayout ? "22-Dec-2026 " : "Tue 22 Dec ") +
+                                             std::string("14:25:15")) +
+                 "  22-Dec-2026 14:25:05 Password-protected session (auth=plain)\r\n",
+             trusted, timed, 10},
+            {"a verdict's words in the password the remote presented",
+             session(l, "2:5020/1", "", "14:25:15",
+                     stampedLine('*', "Remote presented \"Password-protected session\" when "
+                                      "\"xxxx\" required for 2:5020/1")),
+             trusted + refused, noTime, 0},
+            {"a verdict's words after a field label of the remote's",
+             session(l, "2:5020/1", "", "14:25:15",
+                     mailerLine(':', "M_NUL", "Password-protected session")),
+             trusted + refused, noTime, 0},
+            {"a verdict a column late", session(l, "2:5020/1", "", "14:25:15",
+                                                 stampedLine('*', " Non-password session")),
+             trusted + refused, noTime, 0},
+            {"a verdict before the time entry",
+             mailerLine('=', "Address", "2:5020/1") + accepted + mailerTime(l, "14:25:15", "14:25:05"),
+             trusted + refused, noTime, 0},
+            {"a verdict after the next session's address entry belongs to it",
+             session(l, "2:5020/1", "", "14:25:15", "") +
+                 session(l, "2:5020/666", "", "14:25:15", accepted),
+             trusted + refused, noTime, 0},
+            {"an earlier difference is never used",
+             session(l, "2:5020/1", "", "14:25:15") + mailerLine('=', "Address", "2:5020/1") +
+                 stampedLine('*', "Session aborted"),
+             trusted, noTime, 0},
+            {"a Ctrl-Z line between two sessions hides nothing",
+             session(l, "2:5020/1", "", "14:25:10") + "\x1a\x1a\r\n" +
+                 session(l, "2:5020/1", "", "14:25:05"),
+             lines("14:25:10", "14:25:5", 5) + lines("14:25:5", "14:25:5", 0), timed, 0},
+        };
+        for (const auto& c : cases)
+            expectScan(c.why, c.log, l, c.report, c.last, c.diff);
     }
 }
 
@@ -241,23 +357,72 @@ TEST(Scanner, EntryEndingAtTheLastDigitOfTheLog) {
     const std::string line = "Address : 2:5020/1\nTime : 22-Dec-2026 14:25:09\n  22-Dec-2026 14:25:05";
     const std::string ip = "Address : 2:5020/1\nTime : Tue 22 Dec 14:25:09\n  22-Dec-2026 14:25:05";
     EXPECT_EQ(scanText(line, "2:5020/1", nullptr, lineLayout).report,
-              lines("14:25:9", "14:25:5", 4));
+              lines("14:25:9", "14:25:5", 4) + refused);
     EXPECT_EQ(scanText(ip, "2:5020/1", nullptr, ipLayout).report,
-              lines("14:25:9", "14:25:5", 4));
+              lines("14:25:9", "14:25:5", 4) + refused);
 }
 
-TEST(Scanner, EntryCutOffByTheEndKeepsTheLastDifference) {
+TEST(Scanner, EndOfTheLogInsideTheLastSession) {
     for (const LogLayout* layout : {&lineLayout, &ipLayout}) {
+        SCOPED_TRACE(layout == &lineLayout ? "line" : "ip");
         std::string whole = expand("Address : 2:5020/1\n@00:00:04 00:00:00@", *layout);
-        std::string cut = expand("Address : 2:5020/1\n@00:00:09 00:00:00@", *layout);
-        // The last character read belongs to the local second; dropping it,
-        // or anything more, cuts the entry.
-        size_t entryEnd = cut.size() - 1;
-        for (size_t keep = cut.find("Time"); keep < entryEnd; keep++) {
-            SCOPED_TRACE(keep);
-            ScanResult got = scanText(whole + cut.substr(0, keep), "2:5020/1", nullptr, *layout);
-            EXPECT_EQ(got.report, lines("0:0:4", "0:0:0", 4));
-            EXPECT_EQ(got.diff, 4);
+        std::string last = expand("Address : 2:5020/1\n@00:00:09 00:00:00@", *layout);
+        // The last session is the node's once its address is whole, on the
+        // first line. The last character of its time entry is the local
+        // second's; its verdict is whole at the verdict's last letter. DOS
+        // padding after the cut changes nothing.
+        size_t entryEnd = last.find(" Password") - 1;
+        size_t verdictEnd = last.find("session\n") + 7;
+        for (size_t keep = last.find('\n'); keep <= verdictEnd; keep++) {
+            for (const char* padding : {"", "\x1a", "\x1a\r\x1a"}) {
+                SCOPED_TRACE(std::to_string(keep) + (*padding ? " padded" : ""));
+                std::string log = whole + last.substr(0, keep) + padding;
+                ScanResult got = scanText(log, "2:5020/1", nullptr, *layout, keep % 3 ? 0 : 5);
+                std::string report = lines("0:0:4", "0:0:0", 4);
+                if (keep > entryEnd)
+                    report += lines("0:0:9", "0:0:0", 9) + (keep < verdictEnd ? refused : "");
+                EXPECT_EQ(got.report, report);
+                EXPECT_EQ(got.last, keep == verdictEnd ? timed : noTime);
+                EXPECT_EQ(got.diff, keep == verdictEnd ? 9 : 0);
+            }
+        }
+    }
+}
+
+TEST(Scanner, CtrlZAtEveryBlockEnd) {
+    // Ctrl-Z bytes inside the log are text: in the verdict line's stamp they
+    // count as columns. At the end they are padding, after which the last
+    // entry is cut off. Either way a block may end among them.
+    const std::string session = "Address : 2:5020/1\nTime : 22 Dec 2026 00:00:04\n"
+                                "Local  clock: 00:00:00\n"
+                                "*\x1a" "22-Dec-2026\r\x1a" "14:25:05\x1aPassword-protected session\n";
+    const std::string cut = "Address : 2:5020/1\nTime : 22 Dec 2026 00:00:09\nLocal  clock: 00:00:0";
+    const std::string entry = "Address : 2:5020/1\nTime : 22 Dec 2026 00:00:04\nLocal  clock: 00:00:00\n";
+    std::string everyOther;
+    for (int i = 0; i < 11; i++)
+        everyOther += "\x1ax";
+    const std::string verdict = "Password-protected session\n";
+    const LogCase cases[] = {
+        {"text in between", session + "\x1a\r\x1a", lines("0:0:4", "0:0:0", 4), timed, 4},
+        {"padding after a cut-off entry", session + cut + "\x1a\r\x1a\x1a",
+         lines("0:0:4", "0:0:0", 4), noTime, 0},
+        // Read two bytes at a time, one of these ends each block in a Ctrl-Z.
+        {"every other character of the stamp, one way", entry + "*" + everyOther + verdict,
+         lines("0:0:4", "0:0:0", 4), timed, 4},
+        {"every other character of the stamp, the other", "\n" + entry + "*" + everyOther + verdict,
+         lines("0:0:4", "0:0:0", 4), timed, 4},
+        {"a lost Ctrl-Z would make this a verdict",
+         "Address : 2:5020/1\nTime : 22 Dec 2026 00:00:04\nLocal  clock: 00:00:00\n"
+         "*\x1a" "22-Dec-2026 14:25:05\x1a\x1aPassword-protected session\n\x1a",
+         lines("0:0:4", "0:0:0", 4) + refused, noTime, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (size_t block = 0; block <= c.log.size(); block++) {
+            ScanResult got = scanText(c.log, "2:5020/1", nullptr, lineLayout, block);
+            EXPECT_EQ(got.report, c.report) << "block " << block;
+            EXPECT_EQ(got.last, c.last) << "block " << block;
+            EXPECT_EQ(got.diff, c.diff) << "block " << block;
         }
     }
 }
@@ -268,9 +433,9 @@ TEST(Scanner, EachLayoutReadsTheOtherOneColumnOff) {
                       "Time : 22 Dec 2026123045123\n"
                       "Local  clock:012345012\n";
     ScanResult line = scanText(log, "2:5020/1", nullptr, lineLayout);
-    EXPECT_EQ(line.report, lines("23:45:23", "12:45:12", 39611));
+    EXPECT_EQ(line.report, lines("23:45:23", "12:45:12", 39611) + refused);
     ScanResult ip = scanText(log, "2:5020/1", nullptr, ipLayout);
-    EXPECT_EQ(ip.report, lines("12:4:12", "1:34:1", 37811));
+    EXPECT_EQ(ip.report, lines("12:4:12", "1:34:1", 37811) + refused);
 }
 
 TEST(Scanner, LabelAfterNearMissesAtEveryOffset) {
@@ -294,6 +459,7 @@ TEST(Scanner, LabelsAndEntriesAcrossBlockEnds) {
         SCOPED_TRACE(block);
         ScanResult got = scanText(log, "2:5020/1", nullptr, lineLayout, block);
         EXPECT_EQ(got.report, lines("0:0:4", "0:0:0", 4));
+        EXPECT_EQ(got.last, timed);
     }
 }
 

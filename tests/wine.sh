@@ -50,13 +50,16 @@ case_() {
 
 cp "$examples/line_1.log" LINE_1.LOG
 # The node's session on an IP line, its clock 5 seconds ahead.
-printf ' 14:31:42 Address : 2:5020/1\r\n 14:31:42 Time : Tue 22 Dec 14:31:47\r\n Local time : 14:31:42\r\n' >IP_1.LOG
-same="$head\\r\\nremote time 14:31:42\\r\\n local time 14:31:42\\r\\n  diff time 0 sec\\r\\n* Time is the same! :-)\\r\\n$bottom"
+printf '= 22-Dec-2026 14:31:42    Address : 2:5020/1\r\n= 22-Dec-2026 14:31:42       Time : Tue 22 Dec 14:31:47\r\n  22-Dec-2026 14:31:42 Password-protected session\r\n' >IP_1.LOG
+# The example's impostor, whom the mailer refused, then the node's real session.
+same="$head\\r\\nremote time 19:25:20\\r\\n local time 14:25:20\\r\\n  diff time 18000 sec\\r\\n\\r\\n* Session not accepted by the mailer, skipped\\r\\n"
+same+="\\r\\nremote time 14:31:42\\r\\n local time 14:31:42\\r\\n  diff time 0 sec\\r\\n* Time is the same! :-)\\r\\n$bottom"
 
 case_ banner 2 "${credit}usage: korvan.exe line_1.log 2:5020/1\\r\\n" "$korvan"
 case_ ip-banner 2 "${credit}usage: korvan.exe ip_1.log 2:5020/1\\r\\n" "$korvanip"
 case_ missing-log 1 'Error opening C:\\ARGUS\\LOG\\LINE_1.LOG' "$korvan" 'C:\ARGUS\LOG\LINE_1.LOG' 2:5020/1
 case_ equal-clocks 0 "$same" "$korvan" LINE_1.LOG 2:5020/1
+case_ no-session 1 "${head/2:5020\/1/2:5020/9999}* No session of the node in the log\\r\\n$bottom" "$korvan" LINE_1.LOG 2:5020/9999
 case_ refused-step 1 "$head\\r\\nremote time 14:31:47\\r\\n local time 14:31:42\\r\\n  diff time 5 sec\\r\\n\\r\\n* Current date is DATE\\r\\n* New date is DATE\\r\\n* Clock not set: Privilege not held.\\r\\n$bottom" \
     "$korvanip" IP_1.LOG 2:5020/1
 
