@@ -1,13 +1,15 @@
 // Feeds arbitrary bytes to the scanner as a log and checks it against the
 // reference scanner.
 //
-// Byte 0 picks the layout and the addresses, byte 1 the block size (0 scans
-// the bytes in place); the rest is the log.
+// Byte 0 picks the layout, the addresses and the width of the vectors that
+// search for labels, byte 1 the block size (0 scans the bytes in place); the
+// rest is the log.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "address_search.h"
 #include "scan_text.h"
 
 static const char* const firsts[] = {"2:5020/1", "2:5020/1.5", "1:1/1", ""};
@@ -20,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const LogLayout& layout = data[0] & 1 ? ipLayout : lineLayout;
     const char* first = firsts[(data[0] >> 1) & 3];
     const char* second = seconds[(data[0] >> 3) & 7];
+    allowWideVectors((data[0] & 0x40) == 0);
     size_t block = data[1];
     std::string log(reinterpret_cast<const char*>(data) + 2, size - 2);
 

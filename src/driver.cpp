@@ -5,7 +5,7 @@
 #include "clock.h"
 #include "report.h"
 
-static const size_t logBlockSize = 64 * 1024;
+static const size_t logBlockSize = 128 * 1024;
 
 static void printBanner(const Program& program, FILE* out) {
     fprintf(out, "Korvan v1.0 for Argus\n");

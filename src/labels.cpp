@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "bytes16.h"
+#include "address_search.h"
 #include "scanner.h"
 
 // Only the first five characters of "Time :" are looked for.
@@ -82,86 +82,27 @@ static int byCharacter(Source& log, Looking looking) {
     }
 }
 
-// Where an address label could start, seen from its first two characters: an
-// 'A' followed by a 'd' or by a carriage return, which may hide one. Works
-// alike on single bytes and on vectors of them.
-template <class Bytes>
-static auto mayStartAddress(Bytes here, Bytes after) {
-    return (here == 'A') & ((after == 'd') | (after == '\r'));
-}
-
-const int lanes = 4; // vectors of 16 bytes tested at a time
-
-// The first place at or after p where an address label could start, or end.
-// Tested 64 bytes at a time, which rules out most text at little cost. A
-// byte past the block may be anything, as a carriage return could be.
-static const unsigned char* nextAddressStart(const unsigned char* p, const unsigned char* end) {
-    while (end - p >= 16 * lanes + 1) {
-        bytes16 two[lanes];
-        bytes16 any = {};
-        for (int i = 0; i < lanes; i++) {
-            two[i] = (bytes16)mayStartAddress(load(p + 16 * i), load(p + 16 * i + 1));
-            any |= two[i];
-        }
-        if (anyHit(any))
-            for (int i = 0; i < lanes; i++) {
-                int hit = firstHit(two[i]);
-                if (hit < 16)
-                    return p + 16 * i + hit;
-            }
-        p += 16 * lanes;
-    }
-    for (; p < end; p++)
-        if (mayStartAddress(*p, p + 1 < end ? p[1] : static_cast<unsigned char>('\r')))
-            return p;
-    return end;
-}
-
-enum InPlace { notThere, there, unknown };
-
-// Whether the address label stands at p in the block, carriage returns
-// dropped; when it does, `after` is where it ends. Unknown when the block
-// ends first.
-static InPlace addressAt(const unsigned char* p, const unsigned char* end,
-                         const unsigned char*& after) {
-    if (end - p >= addressLabelLength && memcmp(p, str1, addressLabelLength) == 0) {
-        after = p + addressLabelLength;
-        return there;
-    }
-    for (int matched = 0; matched < addressLabelLength; p++) {
-        if (p == end)
-            return unknown;
-        if (*p == '\r')
-            continue;
-        if (*p != static_cast<unsigned char>(str1[matched]))
-            return notThere;
-        matched++;
-    }
-    after = p;
-    return there;
-}
-
-Label nextLabel(Source& log, Looking looking) {
+Label nextLabel(Source& log, Looking looking, const OtherNode& other) {
     for (;;) {
-        // While only addresses are looked for, skip in place to where one
-        // could start; skipping any other byte leaves the search just where
-        // it was. Most of the log is passed over so.
+        // While only addresses are looked for, they are found in place;
+        // skipping any other byte leaves the search just where it was. Most
+        // of the log is passed over so.
         while (looking == addressesOnly) {
-            const unsigned char* start = nextAddressStart(log.next, log.end);
-            if (start == log.end) {
-                log.next = start;
+            const unsigned char *start, *after;
+            InPlace found = wideVectors() ? findAddressWide(log.next, log.end, start, after)
+                                          : findAddressIn<bytes16>(log.next, log.end, start, after);
+            if (found == notThere) {
+                log.next = log.end;
                 if (!refill(log))
                     return endOfLog;
                 continue;
             }
-            const unsigned char* after;
-            InPlace found = addressAt(start, log.end, after);
             if (found == unknown) {
                 log.next = start;
                 break;
             }
-            log.next = found == there ? after : start + 1;
-            if (found == there && !lineBefore(log, start).field)
+            log.next = after;
+            if (!other.names(after, log.end, other.context) && !lineBefore(log, start).field)
                 return addressLabel;
         }
         int label = byCharacter(log, looking);

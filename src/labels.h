@@ -26,8 +26,17 @@ enum Looking {
     alsoVerdict, // an entry of the node waits for the mailer's verdict
 };
 
+// While only addresses are looked for, an address label followed by another
+// node's address changes nothing, whether or not it counts: asked of the text
+// that follows an address label in the block, `names` tells so, and the label
+// is passed over without asking more.
+struct OtherNode {
+    bool (*names)(const unsigned char* text, const unsigned char* end, const void* context);
+    const void* context;
+};
+
 // Reads on to the end of the next label that counts and returns which it is.
-Label nextLabel(Source& log, Looking looking);
+Label nextLabel(Source& log, Looking looking, const OtherNode& other);
 
 // The column of a line at which the text after its stamp begins.
 inline constexpr long verdictColumn = 23;

@@ -23,28 +23,29 @@ static int realSetClock(void*, Instant t) {
 // A pipe is opened only for reading: opened for update, it would have this
 // program for a writer and never end. Any other log is opened for update,
 // though it is never written, so that a log that cannot be written is
-// refused. What the log is, is asked of a file opened first only to read it,
-// without waiting for a pipe's writer; the log is then opened again and must
-// be that same file, which its name may have been given away from meanwhile.
+// refused. What the log is, is asked of the file that was opened first, for
+// reading (which waits for a pipe's writer, as a pipe does); a log opened
+// again for update must be that same file, which its name may have been
+// given away from meanwhile.
 static int openLogDescriptor(const char* path, bool& update) {
-    int probe = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
     struct stat st;
-    if (probe < 0 || fstat(probe, &st) != 0) {
-        if (probe >= 0)
-            close(probe);
+    if (fd < 0 || fstat(fd, &st) != 0) {
+        if (fd >= 0)
+            close(fd);
         return -1;
     }
     update = !S_ISFIFO(st.st_mode);
-    // The probe stays open meanwhile, so that nothing a pipe's writer writes
-    // is lost.
-    int fd = open(path, (update ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY);
+    if (!update)
+        return fd;
+    int both = open(path, O_RDWR | O_CLOEXEC | O_NOCTTY);
     struct stat again;
-    if (fd >= 0 && (fstat(fd, &again) != 0 || again.st_dev != st.st_dev || again.st_ino != st.st_ino)) {
-        close(fd);
-        fd = -1;
+    if (both >= 0 && (fstat(both, &again) != 0 || again.st_dev != st.st_dev || again.st_ino != st.st_ino)) {
+        close(both);
+        both = -1;
     }
-    close(probe);
-    return fd;
+    close(fd);
+    return both;
 }
 
 static FILE* realOpenLog(void*, const char* path) {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "bytes16.h"
+#include "vectors.h"
 #include "labels.h"
 
 static const int maxBlockLength = 32;
@@ -43,8 +43,7 @@ static bool spelled(const Candidate& can, size_t length) {
 static const unsigned char* tokenEnd(const unsigned char* p, const unsigned char* end) {
     // An address fits in sixteen bytes; test them at once.
     if (end - p >= 16) {
-        bytes16 here;
-        memcpy(&here, p, 16);
+        bytes16 here = load<bytes16>(p);
         int hit = firstHit((bytes16)((here == ' ') | (here == '\n') | (here == '\r')));
         if (hit < 16)
             return p + hit;
@@ -61,24 +60,40 @@ static bool matches(const Candidate& can, const unsigned char* token, size_t len
 
 enum Token { otherToken, nodeToken, unread };
 
-// The separator after the address label, then the address token: the text up
-// to the first space or newline, or the end of the log. Most often they and
-// the token's end lie in the block, on the label's line, with no carriage
-// return among them: they are then read and compared in place. Otherwise
-// nothing is read.
-static Token tokenInPlace(Source& log, const Candidate& one, const Candidate& two) {
-    if (log.next == log.end || *log.next == '\r' || *log.next == '\n')
+// The separator after the address label at p, then the address token: the
+// text up to the first space or newline, or the end of the log. Most often
+// they and the token's end lie in the block, on the label's line, with no
+// carriage return among them: they are then compared in place, and `next` is
+// where they end. Otherwise it is unread.
+static Token tokenAt(const unsigned char* p, const unsigned char* end, const Candidate& one,
+                     const Candidate& two, const unsigned char*& next) {
+    if (p == end || *p == '\r' || *p == '\n')
         return unread;
-    const unsigned char* token = log.next + 1;
-    const unsigned char* stop = tokenEnd(token, log.end);
+    const unsigned char* token = p + 1;
+    const unsigned char* stop = tokenEnd(token, end);
     const unsigned char* terminator = stop;
-    if (terminator < log.end && *terminator == '\r') // a CRLF line end
+    if (terminator < end && *terminator == '\r') // a CRLF line end
         terminator++;
-    if (terminator == log.end || (*terminator != ' ' && *terminator != '\n'))
+    if (terminator == end || (*terminator != ' ' && *terminator != '\n'))
         return unread;
-    log.next = terminator + 1;
+    next = terminator + 1;
     size_t length = stop - token;
     return matches(one, token, length) || matches(two, token, length) ? nodeToken : otherToken;
+}
+
+static Token tokenInPlace(Source& log, const Candidate& one, const Candidate& two) {
+    return tokenAt(log.next, log.end, one, two, log.next);
+}
+
+// The addresses a scan looks for.
+struct Addresses {
+    Candidate one, two;
+};
+
+static bool namesOtherNode(const unsigned char* text, const unsigned char* end, const void* context) {
+    const Addresses* addresses = static_cast<const Addresses*>(context);
+    const unsigned char* next;
+    return tokenAt(text, end, addresses->one, addresses->two, next) == otherToken;
 }
 
 // Reads the separator and the token; true when the token is one of the
@@ -173,11 +188,13 @@ ScanOutcome scan(Source& log, const char* first, const char* second, const LogLa
                  FILE* out) {
     const Candidate one = candidate(first);
     const Candidate two = candidate(second);
+    const Addresses addresses = {one, two};
+    const OtherNode other = {namesOtherNode, &addresses};
     ScanOutcome outcome = {noSession, 0};
     Looking looking = addressesOnly; // what the node's latest session waits for
     int diff = 0;                    // its difference, once its time entry is read
     for (;;) {
-        Label label = nextLabel(log, looking);
+        Label label = nextLabel(log, looking, other);
         if (label == verdictLabel) {
             outcome = {timed, diff};
             looking = addressesOnly;

@@ -43,22 +43,24 @@ Source fileSource(FILE* file, unsigned char* buffer, size_t capacity) {
 // Brings src.line from src.lineAt forward to `to`.
 static void followLine(Source& src, const unsigned char* to) {
     const unsigned char* from = src.lineAt;
+    LineState line = src.line;
     // Only the text after the last newline belongs to the line.
     for (const unsigned char* p = to; p > from; p--) {
         if (p[-1] == '\n') {
             from = p;
-            src.line = {false, false, 0};
+            line = {false, false, 0};
             break;
         }
     }
-    LineState& line = src.line;
     for (const unsigned char* p = from; p < to; p++) {
-        if (*p == '\r')
+        unsigned char c = *p;
+        if (c == '\r')
             continue;
-        line.field = line.field || (*p == ':' && line.space);
-        line.space = *p == ' ';
+        line.field = line.field || (c == ':' && line.space);
+        line.space = c == ' ';
         line.column++;
     }
+    src.line = line;
     src.lineAt = to;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "address_search.h"
 #include "random_log.h"
 #include "scan_text.h"
 
@@ -8,6 +9,8 @@ namespace {
 TEST(Differential, ScannerAgreesWithReferenceOnRandomLogs) {
     const size_t blockSizes[] = {0, 1, 2, 3, 5, 7, 13, 64, 4096};
     for (unsigned seed = 0; seed < 3000; seed++) {
+        // Every other log with the narrow vectors, where the processor has wide ones.
+        allowWideVectors(seed % 2 == 0);
         RandomLog log = randomLog(seed);
         ScanResult want = referenceScan(log.text, log.first, log.second, *log.layout);
         size_t block = blockSizes[seed % (sizeof blockSizes / sizeof blockSizes[0])];
@@ -15,9 +18,10 @@ TEST(Differential, ScannerAgreesWithReferenceOnRandomLogs) {
         if (got.report != want.report || got.last != want.last || got.diff != want.diff) {
             ADD_FAILURE() << "seed " << seed << ", block " << block << "\nreal:\n"
                           << got.report << "reference:\n" << want.report;
-            return;
+            break;
         }
     }
+    allowWideVectors(true);
 }
 
 TEST(Differential, RandomLogsReachEveryOutcome) {

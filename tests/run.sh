@@ -1,28 +1,88 @@
 #!/usr/bin/env bash
 # Builds the programs and all tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then runs every test. Uses clang where it is
-# installed, so that the fuzz target is built and its corpus replayed too.
-# Where mingw-w64 and Wine are installed, it then cross-builds the Windows
-# programs and runs their tests under Wine (in CI they must be installed).
+# UndefinedBehaviorSanitizer, then runs every test: the Linux build's (the
+# programs in the sandbox, the manual page, the Debian package with lintian,
+# the fuzz corpus replayed), then the Windows programs', cross-built with
+# mingw-w64 and run under Wine.
+#
+# Run as root on Debian, it first installs with apt-get whatever of that it
+# lacks, and says what. Otherwise it runs what it can, and its last line names
+# the parts it skipped and why.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-compilers=()
-if command -v clang++ >/dev/null && command -v clang >/dev/null; then
-    compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+# What the tests need, and the part of them that each package serves.
+packages=(
+    cmake:linux make:linux g++:linux libgtest-dev:linux util-linux:linux
+    clang:fuzz libclang-rt-14-dev:fuzz
+    man-db:manual groff-base:manual
+    dpkg-dev:package gzip:package lintian:package
+    g++-mingw-w64-x86-64-posix:windows wine64:windows wine:windows unzip:windows
+)
+
+missing=()
+if command -v dpkg >/dev/null; then
+    for entry in "${packages[@]}"; do
+        dpkg -s "${entry%%:*}" >/dev/null 2>&1 || missing+=("${entry%%:*}")
+    done
 fi
+cannot=""
+if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+        echo "tests/run.sh: installing ${missing[*]}"
+        apt-get update -q
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+        missing=()
+    elif [ "$(id -u)" != 0 ]; then
+        cannot="not root, so nothing was installed"
+    else
+        cannot="no apt-get, so nothing was installed"
+    fi
+fi
+lacks() {
+    local part=$1 entry
+    for entry in "${packages[@]}"; do
+        [ "${entry#*:}" = "$part" ] || continue
+        for p in "${missing[@]}"; do
+            [ "$p" = "${entry%%:*}" ] && return 0
+        done
+    done
+    return 1
+}
+skipped=()
+
+if lacks linux; then
+    echo "tests/run.sh: cannot build the tests ($cannot): install ${missing[*]}" >&2
+    exit 1
+fi
+compilers=()
+if command -v clang++ >/dev/null && command -v clang >/dev/null && ! lacks fuzz; then
+    compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+else
+    skipped+=("the fuzz corpus (no clang with its runtime)")
+fi
+lacks manual && skipped+=("the manual page check (no man-db or groff)")
+lacks package && skipped+=("the Debian package check (no dpkg-dev or lintian)")
 cmake -S . -B build-test -DKORVAN_SANITIZE=ON "${compilers[@]}" >/dev/null
 cmake --build build-test -j"$(nproc)"
-ctest --test-dir build-test --output-on-failure -j"$(nproc)"
+exclude=()
+lacks manual && exclude+=(manual_page)
+lacks package && exclude+=(debian_package)
+exclude_regex=$(IFS='|'; echo "${exclude[*]:-^$}")
+ctest --test-dir build-test --output-on-failure -j"$(nproc)" -E "$exclude_regex"
 
-if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then
+if ! lacks windows && command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then
     cmake -S . -B build-test-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
         -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build build-test-win -j"$(nproc)"
     ctest --test-dir build-test-win --output-on-failure
-elif [ "${CI:-}" = true ]; then
-    echo "tests/run.sh: mingw-w64 or Wine is missing" >&2
-    exit 1
 else
-    echo "tests/run.sh: mingw-w64 or Wine is not installed: the Windows programs were not tested"
+    skipped+=("the Windows programs (no mingw-w64 or Wine)")
+fi
+
+if [ ${#skipped[@]} -gt 0 ]; then
+    [ "${CI:-}" = true ] && { echo "tests/run.sh: CI must run every test" >&2; exit 1; }
+    echo "tests/run.sh: every test that ran passed; skipped${cannot:+ ($cannot)}: $(IFS=';'; echo "${skipped[*]}" | sed 's/;/; /g')"
+else
+    echo "tests/run.sh: every test passed"
 fi

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "address_search.h"
 #include "scan_text.h"
 
 using namespace std::string_literals;
@@ -439,18 +440,51 @@ TEST(Scanner, EachLayoutReadsTheOtherOneColumnOff) {
 }
 
 TEST(Scanner, LabelAfterNearMissesAtEveryOffset) {
-    // Near misses of the label, with a colon among them so that they cannot
-    // all be passed over at once, then the label itself wherever it falls.
-    const std::string entry = expand("Address : 2:5020/1\n@00:00:04 00:00:00@", lineLayout);
-    for (const char* misses : {"AdAd:", "Adx", "Add:r"}) {
-        std::string before;
-        while (before.size() < 200) {
-            SCOPED_TRACE(misses + (" before " + std::to_string(before.size())));
-            EXPECT_EQ(scanText(before + entry, "2:5020/1", nullptr, lineLayout).report,
-                      lines("0:0:4", "0:0:0", 4));
-            before += misses[before.size() % strlen(misses)];
+    // Near misses of the label, some with colons and carriage returns among
+    // them so that they cannot all be passed over at once, then the label,
+    // whole or stretched by carriage returns, wherever it falls in a stride
+    // of vectors, in each width of vector the processor has.
+    const std::string entry = expand(" 2:5020/1\n@00:00:04 00:00:00@", lineLayout);
+    const char* const labels[] = {"Address :", "A\rddress :", "Addr\ress :", "Address \r:",
+                                  "\rAddress :"};
+    const char* const missesOf[] = {"AdAd:", "Adx", "Add:r", "Address", "Addrx",
+                                    "Ad\r\n", "A\r", "Address\r:", "x\r"};
+    for (bool wide : {true, false}) {
+        allowWideVectors(wide);
+        for (const char* label : labels) {
+            for (const char* misses : missesOf) {
+                std::string before;
+                while (before.size() < 160) {
+                    SCOPED_TRACE(std::string(wide ? "wide, " : "narrow, ") + "label " +
+                                 ::testing::PrintToString(label) + " after " +
+                                 ::testing::PrintToString(before));
+                    ScanResult got = scanText(before + label + entry, "2:5020/1", nullptr, lineLayout);
+                    EXPECT_EQ(got.report, lines("0:0:4", "0:0:0", 4));
+                    EXPECT_EQ(got.last, timed);
+                    before += misses[before.size() % strlen(misses)];
+                }
+            }
         }
     }
+    allowWideVectors(true);
+}
+
+TEST(Scanner, NoLabelAmongNearMisses) {
+    // A newline inside it breaks a label, and so does anything else; near
+    // misses of every shape, long enough to fill many strides.
+    const std::string entry = " 2:5020/1\n" + expand("@00:00:04 00:00:00@", lineLayout);
+    for (bool wide : {true, false}) {
+        allowWideVectors(wide);
+        for (const char* misses : {"Adx", "Ad\r\n", "Address\r\n:", "Addr\ress\n :", "A\rddress; ",
+                                   "Address\x1a:"}) {
+            SCOPED_TRACE(std::string(wide ? "wide, " : "narrow, ") + ::testing::PrintToString(misses));
+            std::string log;
+            while (log.size() < 300)
+                log += misses;
+            EXPECT_EQ(scanText(log + entry, "2:5020/1", nullptr, lineLayout).last, noSession);
+        }
+    }
+    allowWideVectors(true);
 }
 
 TEST(Scanner, LabelsAndEntriesAcrossBlockEnds) {

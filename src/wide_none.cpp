@@ -1,0 +1,11 @@
+// Other processors: the address search has one width only.
+#include "address_search.h"
+
+InPlace findAddressWide(const unsigned char* p, const unsigned char* end,
+                        const unsigned char*& start, const unsigned char*& after) {
+    return findAddressIn<bytes16>(p, end, start, after);
+}
+
+bool wideVectors() { return false; }
+
+void allowWideVectors(bool) {}

@@ -1,0 +1,25 @@
+// x86: the address search in AVX2 vectors, for a processor that has them.
+// Only this file is compiled for AVX2; the programs still run on any x86.
+#include "address_search.h"
+
+#include <immintrin.h>
+
+bool anyHit(bytes32 hits) {
+    __m256i bits;
+    memcpy(&bits, &hits, sizeof bits);
+    return !_mm256_testz_si256(bits, bits);
+}
+
+InPlace findAddressWide(const unsigned char* p, const unsigned char* end,
+                        const unsigned char*& start, const unsigned char*& after) {
+    return findAddressIn<bytes32>(p, end, start, after);
+}
+
+static bool allowed = true;
+
+bool wideVectors() {
+    // A plain call each time: a guarded static would need the C++ runtime.
+    return allowed && __builtin_cpu_supports("avx2");
+}
+
+void allowWideVectors(bool allow) { allowed = allow; }
