@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "labels.h"
 #include "scanner.h"
 #include "vectors.h"
 
@@ -86,20 +87,22 @@ inline Bytes loneReturns(const unsigned char* p) {
 
 } // namespace addresses
 
-// Finds the first address label at or after p in the block: `start` and
-// `after` bound it when it is there; when it may start at `start` but the
-// block ends first, it is unknown. The text is tested a stride of vectors at
-// a time; a stride that holds a lone carriage return, or has one within a
-// label's length after it, is tested byte by byte.
+// Finds the first address label at or after p in the block that `other`
+// does not pass over: `start` and `after` bound it when it is there; when it
+// may start at `start` but the block ends first, it is unknown. The text is
+// tested a stride of vectors at a time; a stride that holds a lone carriage
+// return, or has one within a label's length after it, is tested byte by
+// byte.
 template <class Bytes>
 inline InPlace findAddressIn(const unsigned char* p, const unsigned char* end,
-                             const unsigned char*& start, const unsigned char*& after) {
+                             const OtherNode& other, const unsigned char*& start,
+                             const unsigned char*& after) {
     using namespace addresses;
     const int width = sizeof(Bytes);
-    const int lanes = 64 / width;
+    const int lanes = 128 / width;
     const int stride = width * lanes;
     const int lookahead = stride + width + 1; // the bytes a stride's tests load
-    for (; end - p >= lookahead; p += stride) {
+    while (end - p >= lookahead) {
         Bytes may[lanes];
         Bytes lone = loneReturns<Bytes>(p + stride);
         Bytes any = {};
@@ -108,28 +111,38 @@ inline InPlace findAddressIn(const unsigned char* p, const unsigned char* end,
             may[i] = mayBeAt<Bytes>(p + width * i);
             any |= may[i];
         }
-        if (!anyHit(any | lone))
-            continue;
+        const unsigned char* next = p + stride;
         if (anyHit(lone)) {
-            InPlace found = findByByte(p, p + stride, end, start, after);
-            if (found != notThere)
+            InPlace found = findByByte(p, next, end, start, after);
+            if (found == unknown || (found == there && !other.names(after, end, other.context)))
                 return found;
-            continue;
-        }
-        for (int i = 0; i < lanes; i++) {
-            int hit = firstHit(at<Bytes>(p + width * i, may[i]));
-            if (hit < width) {
-                start = p + width * i + hit;
-                after = start + labelLength;
-                return there;
+            if (found == there)
+                next = after;
+        } else if (anyHit(any)) {
+            for (int i = 0; i < lanes; i++) {
+                int hit = firstHit(at<Bytes>(p + width * i, may[i]));
+                if (hit < width) {
+                    start = p + width * i + hit;
+                    after = start + labelLength;
+                    if (!other.names(after, end, other.context))
+                        return there;
+                    next = after;
+                    break;
+                }
             }
         }
+        p = next;
     }
-    return findByByte(p, end, end, start, after);
+    for (;;) {
+        InPlace found = findByByte(p, end, end, start, after);
+        if (found != there || !other.names(after, end, other.context))
+            return found;
+        p = after;
+    }
 }
 
 // The same with AVX2, for a processor that has it.
-InPlace findAddressWide(const unsigned char* p, const unsigned char* end,
+InPlace findAddressWide(const unsigned char* p, const unsigned char* end, const OtherNode& other,
                         const unsigned char*& start, const unsigned char*& after);
 
 // Whether findAddressWide may be used: the processor has AVX2, and tests

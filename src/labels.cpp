@@ -89,8 +89,9 @@ Label nextLabel(Source& log, Looking looking, const OtherNode& other) {
         // of the log is passed over so.
         while (looking == addressesOnly) {
             const unsigned char *start, *after;
-            InPlace found = wideVectors() ? findAddressWide(log.next, log.end, start, after)
-                                          : findAddressIn<bytes16>(log.next, log.end, start, after);
+            InPlace found = wideVectors()
+                                ? findAddressWide(log.next, log.end, other, start, after)
+                                : findAddressIn<bytes16>(log.next, log.end, other, start, after);
             if (found == notThere) {
                 log.next = log.end;
                 if (!refill(log))
@@ -102,7 +103,7 @@ Label nextLabel(Source& log, Looking looking, const OtherNode& other) {
                 break;
             }
             log.next = after;
-            if (!other.names(after, log.end, other.context) && !lineBefore(log, start).field)
+            if (!lineBefore(log, start).field)
                 return addressLabel;
         }
         int label = byCharacter(log, looking);

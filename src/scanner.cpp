@@ -90,8 +90,23 @@ struct Addresses {
     Candidate one, two;
 };
 
+// Whether the token at `token` in the block surely differs from `can`: its
+// first bytes differ from the address, and no carriage return among them
+// could hide the difference.
+static bool surelyNot(const Candidate& can, const unsigned char* token, const unsigned char* end) {
+    if (!can.alive)
+        return true;
+    if (static_cast<size_t>(end - token) < can.length)
+        return false;
+    return memcmp(token, can.address, can.length) != 0 && !memchr(token, '\r', can.length);
+}
+
 static bool namesOtherNode(const unsigned char* text, const unsigned char* end, const void* context) {
     const Addresses* addresses = static_cast<const Addresses*>(context);
+    // Most often the first bytes tell; otherwise the token is read in place.
+    if (text < end && *text != '\r' && *text != '\n' && surelyNot(addresses->one, text + 1, end) &&
+        surelyNot(addresses->two, text + 1, end))
+        return true;
     const unsigned char* next;
     return tokenAt(text, end, addresses->one, addresses->two, next) == otherToken;
 }

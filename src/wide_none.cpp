@@ -1,9 +1,9 @@
 // Other processors: the address search has one width only.
 #include "address_search.h"
 
-InPlace findAddressWide(const unsigned char* p, const unsigned char* end,
+InPlace findAddressWide(const unsigned char* p, const unsigned char* end, const OtherNode& other,
                         const unsigned char*& start, const unsigned char*& after) {
-    return findAddressIn<bytes16>(p, end, start, after);
+    return findAddressIn<bytes16>(p, end, other, start, after);
 }
 
 bool wideVectors() { return false; }

@@ -10,9 +10,9 @@ bool anyHit(bytes32 hits) {
     return !_mm256_testz_si256(bits, bits);
 }
 
-InPlace findAddressWide(const unsigned char* p, const unsigned char* end,
+InPlace findAddressWide(const unsigned char* p, const unsigned char* end, const OtherNode& other,
                         const unsigned char*& start, const unsigned char*& after) {
-    return findAddressIn<bytes32>(p, end, start, after);
+    return findAddressIn<bytes32>(p, end, other, start, after);
 }
 
 static bool allowed = true;
