@@ -41,7 +41,7 @@ base() { measure "$baseline" "$1" 2:5020/1; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-seconds() { awk -v us="$1" 'BEGIN { printf "%.3f", us / 1e6 }'; }
+seconds() { awk -v us="$1" 'BEGIN { printf "%.4f", us / 1e6 }'; }
 
 # Checks that a run of `korvan` (or `base`) found the node's last session
 # with equal clocks.
@@ -70,9 +70,10 @@ printf '%-16s %9s %9s %9s %9s %8s %8s %8s' log floor korvan wc grep korvan wc gr
 [ -z "$baseline" ] || printf ' %9s %8s' baseline baseline
 echo
 declare -A korvan_median
-# Realistic logs of three sizes, then text that looks like the start of a
-# label everywhere, with CRLF line ends as the mailer writes them.
-for run in 4 64 512 512:adx 512:ad 512:addrx 512:address; do
+# A log of one session, where starting the process is all; realistic logs of
+# three sizes; then text that looks like the start of a label everywhere,
+# with CRLF line ends as the mailer writes them.
+for run in 0 4 64 512 512:adx 512:ad 512:addrx 512:address; do
     mib=${run%%:*} shape=${run#*:}
     [ "$shape" = "$run" ] && shape=
     log=$(log_of "$mib" $shape)
@@ -89,7 +90,9 @@ for run in 4 64 512 512:adx 512:ad 512:addrx 512:address; do
     wm=$(printf '%s\n' "${w[@]}" | median)
     gm=$(printf '%s\n' "${g[@]}" | median)
     [ -n "$shape" ] || korvan_median[$mib]=$km
-    printf '%-16s %8ss %8ss %8ss %8ss %8s %8s %8s' "${mib} MiB${shape:+ $shape}" "$(seconds "$fm")" \
+    name="${mib} MiB${shape:+ $shape}"
+    [ "$mib" = 0 ] && name="one session"
+    printf '%-16s %8ss %8ss %8ss %8ss %8s %8s %8s' "$name" "$(seconds "$fm")" \
         "$(seconds "$km")" "$(seconds "$wm")" "$(seconds "$gm")" \
         "$(ratio "$km" "$fm")" "$(ratio "$wm" "$fm")" "$(ratio "$gm" "$fm")"
     if [ -n "$baseline" ]; then

@@ -9,4 +9,4 @@ dos() { sed 's/$/\r/'; }
 dos <"$source/README.md" >"$out/README.txt"
 dos <"$source/LICENSE" >"$out/LICENSE.txt"
 # Plain text: no overstrike for bold or underline, no escape sequences.
-groff -man -Tascii -P-cbou "$source/man/korvan.8" 2>/dev/null | dos >"$out/korvan.txt"
+groff -t -man -Tascii -P-cbou "$source/man/korvan.8" 2>/dev/null | dos >"$out/korvan.txt"

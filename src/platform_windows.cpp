@@ -48,30 +48,21 @@ static int realSetClock(void*, Instant t) {
     return 0;
 }
 
-static HANDLE openShared(const char* path, DWORD access) {
-    return CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
 static FILE* realOpenLog(void*, const char* path) {
-    // Opened for update, though it is never written, so that a log that
-    // cannot be written is refused.
-    bool update = true;
-    HANDLE file = openShared(path, GENERIC_READ | GENERIC_WRITE);
-    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) {
-        // The mailer keeps its log open while it runs, and lets others only
-        // read it.
-        update = false;
-        file = openShared(path, GENERIC_READ);
-    }
+    // The mailer opens its log for every line it writes, asking to write and
+    // letting others only read: the log is opened only for reading, and lets
+    // others read, write and delete, so that none of the mailer's lines is
+    // refused while the log is read.
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return nullptr;
-    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), (update ? _O_RDWR : _O_RDONLY) | _O_BINARY);
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
     if (fd < 0) {
         CloseHandle(file);
         return nullptr;
     }
-    FILE* log = _fdopen(fd, update ? "r+b" : "rb");
+    FILE* log = _fdopen(fd, "rb");
     if (!log)
         _close(fd);
     return log;

@@ -24,6 +24,8 @@ for f in README.txt korvan.txt LICENSE.txt; do
     fi
 done
 grep -q 'korvan, korvanip' "$dir/korvan.txt"
+# The manual page's table laid out, not its markup.
+if grep -q 'T{' "$dir/korvan.txt"; then echo "korvan.txt shows table markup"; exit 1; fi
 for exe in korvan.exe korvanip.exe; do
     if "$objdump" -h "$dir/$exe" | grep -q '\.debug'; then
         echo "$exe is not stripped"; exit 1
