@@ -12,6 +12,8 @@
 
 enum InPlace { notThere, there, unknown };
 
+// Each file that includes this has its copy, compiled for its instructions.
+namespace {
 namespace addresses {
 
 const int labelLength = sizeof str1 - 1;
@@ -141,12 +143,14 @@ inline InPlace findAddressIn(const unsigned char* p, const unsigned char* end,
     }
 }
 
-// The same with AVX2, for a processor that has it.
+} // namespace
+
+// The same in wider vectors, for a processor that has them.
 InPlace findAddressWide(const unsigned char* p, const unsigned char* end, const OtherNode& other,
                         const unsigned char*& start, const unsigned char*& after);
 
-// Whether findAddressWide may be used: the processor has AVX2, and tests
-// have not turned it off.
+// Whether findAddressWide may be used: the processor has its instructions,
+// and tests have not turned it off.
 bool wideVectors();
 
 // Tests turn the wide search off to test the narrow one, or on again where

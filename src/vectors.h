@@ -1,5 +1,9 @@
 // Bytes tested many at once, with the compiler's vector extension: SSE2 or
 // AVX2 on x86, and portable code elsewhere.
+//
+// Each file has its own copy of these, in an unnamed namespace: one compiled
+// for wider instructions than the processor may have would otherwise lend
+// its copy, through the linker, to the rest of the program.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +11,11 @@
 
 typedef unsigned char bytes16 __attribute__((vector_size(16)));
 typedef unsigned char bytes32 __attribute__((vector_size(32)));
+
+// The wide vectors' own test, where the processor has them: see wide_*.cpp.
+bool anyHit(bytes32 hits);
+
+namespace {
 
 template <class Bytes>
 inline Bytes load(const unsigned char* p) {
@@ -24,9 +33,6 @@ inline bool anyHit(Bytes hits) {
         any |= word;
     return any != 0;
 }
-
-// The wide vectors' own test, where the processor has them: see wide_*.cpp.
-bool anyHit(bytes32 hits);
 
 // Which end of a word holds its first byte in memory.
 inline bool littleEndian() {
@@ -48,3 +54,5 @@ inline int firstHit(Bytes hits) {
                    (littleEndian() ? __builtin_ctzll(words[i]) : __builtin_clzll(words[i])) / 8;
     return sizeof hits;
 }
+
+} // namespace
