@@ -1,19 +1,35 @@
-# The Windows zip: both programs, the README, the manual page as plain text
-# and the license, all three with DOS line ends.
+# The Windows zip: both programs, a README for Windows users, the manual
+# page as plain text, the license and a sample log, the texts with DOS line
+# ends.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(korvan_bits 32)
+  set(korvan_windows "Windows XP SP3 and every later Windows, 32-bit or 64-bit")
+  set(korvan_other_zip "On 64-bit Windows, korvan-${PROJECT_VERSION}-win64.zip holds 64-bit programs.")
+else()
+  set(korvan_bits 64)
+  set(korvan_windows "64-bit Windows: Windows XP x64 Edition and every later one")
+  set(korvan_other_zip "For 32-bit Windows, or Windows XP, take korvan-${PROJECT_VERSION}-win32.zip.")
+endif()
+set(korvan_folder korvan-${PROJECT_VERSION}-win${korvan_bits})
+configure_file(packaging/README-windows.txt.in ${CMAKE_CURRENT_BINARY_DIR}/README-windows.txt @ONLY)
+
 set(korvan_texts ${CMAKE_CURRENT_BINARY_DIR}/texts)
 add_custom_command(
   OUTPUT ${korvan_texts}/README.txt ${korvan_texts}/korvan.txt ${korvan_texts}/LICENSE.txt
-  COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/windows-texts.sh ${PROJECT_SOURCE_DIR} ${korvan_texts}
-  DEPENDS README.md man/korvan.8 LICENSE packaging/windows-texts.sh VERBATIM)
+  COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/windows-texts.sh ${PROJECT_SOURCE_DIR}
+          ${CMAKE_CURRENT_BINARY_DIR}/README-windows.txt ${korvan_texts}
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/README-windows.txt man/korvan.8 LICENSE packaging/windows-texts.sh
+  VERBATIM)
 add_custom_target(korvan_texts ALL DEPENDS ${korvan_texts}/README.txt)
 
 install(TARGETS korvan korvanip RUNTIME DESTINATION .)
 install(FILES ${korvan_texts}/README.txt ${korvan_texts}/korvan.txt ${korvan_texts}/LICENSE.txt
         DESTINATION .)
+install(FILES examples/line_1.log DESTINATION . RENAME LINE_1.LOG)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME korvan)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_FILE_NAME korvan-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_FILE_NAME ${korvan_folder})
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -149,6 +149,9 @@ inline InPlace findAddressIn(const unsigned char* p, const unsigned char* end,
 InPlace findAddressWide(const unsigned char* p, const unsigned char* end, const OtherNode& other,
                         const unsigned char*& start, const unsigned char*& after);
 
+// Whether the processor has the instructions findAddressWide is built for.
+bool processorHasWideVectors();
+
 // Whether findAddressWide may be used: the processor has its instructions,
 // and tests have not turned it off.
 bool wideVectors();

@@ -13,11 +13,17 @@ static void printBanner(const Program& program, FILE* out) {
     fprintf(out, "usage: korvan.exe %s 2:5020/1\n", program.logName);
 }
 
-ExitStatus run(int argc, char** argv, const Program& program, const Platform& platform,
-               FILE* out) {
+// A run fails, too, when its report could not be written.
+static ExitStatus finish(ExitStatus status, FILE* report, FILE* out) {
+    bool written = endReport(report, out);
+    return written ? status : exitFailure;
+}
+
+// What a run does once it has its arguments and the stream of its report.
+static ExitStatus report(int argc, char** argv, const Program& program, const Platform& platform,
+                         FILE* out) {
     if (argc < 3) {
         printBanner(program, out);
-        fflush(out);
         return exitUsage;
     }
     const char* path = argv[1];
@@ -26,24 +32,23 @@ ExitStatus run(int argc, char** argv, const Program& program, const Platform& pl
 
     FILE* log = platform.openLog(platform.context, path);
     if (!log) {
-        fprintf(out, "Error opening %s", path);
-        fflush(out);
+        fprintf(out, "Error opening %s", shownText(path));
         return exitFailure;
     }
     bool utf8 = isUtf8Terminal(out);
     printFrame(out, true, utf8);
     fprintf(out, "* Start program at %s", dateText(platform.now(platform.context).seconds).text);
-    fprintf(out, "* %s %s\n", str1, first);
+    fprintf(out, "* %s %s\n", str1, shownText(first));
 
-    // One block at a time; 64 KiB stays in the processor's cache between reads.
-    // Aligned to a cache line, the scan's 16-byte loads split fewer lines.
+    // One block at a time, small enough to stay in the processor's cache
+    // between reads. Aligned to a cache line, the scan's loads split fewer lines.
     alignas(64) static unsigned char block[logBlockSize];
     Source src = fileSource(log, block, sizeof block);
     ScanOutcome found = scan(src, first, second, *program.layout, out);
     bool done = false;
     if (src.readError != 0) {
         // The log was not read to its end: its last session is unknown.
-        fprintf(out, "\n* Error reading %s: %s\n", path, strerror(src.readError));
+        fprintf(out, "\n* Error reading %s: %s\n", shownText(path), strerror(src.readError));
     } else if (found.last == noSession) {
         // A mistyped address or the wrong log: not the same as equal clocks.
         fprintf(out, "* No session of the node in the log\n");
@@ -56,7 +61,12 @@ ExitStatus run(int argc, char** argv, const Program& program, const Platform& pl
 
     printFrame(out, false, utf8);
     fclose(log);
-    if (fflush(out) != 0 || ferror(out))
-        return exitFailure;
     return done ? exitOk : exitFailure;
+}
+
+ExitStatus run(int argc, char** argv, const Program& program, const Platform& platform,
+               FILE* out) {
+    argv = programArguments(argc, argv);
+    FILE* stream = beginReport(out);
+    return finish(report(argc, argv, program, platform, stream), stream, out);
 }

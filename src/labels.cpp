@@ -82,6 +82,13 @@ static int byCharacter(Source& log, Looking looking) {
     }
 }
 
+static bool wideAllowed = true;
+
+// A plain call each time: a guarded static would need the C++ runtime.
+bool wideVectors() { return wideAllowed && processorHasWideVectors(); }
+
+void allowWideVectors(bool allowed) { wideAllowed = allowed; }
+
 Label nextLabel(Source& log, Looking looking, const OtherNode& other) {
     for (;;) {
         // While only addresses are looked for, they are found in place;

@@ -24,9 +24,22 @@ extern const Platform realPlatform;
 // The system's own words for a code that setClock returned.
 const char* errorText(int code);
 
-// t as local time.
-struct tm localTime(time_t t);
+// t as local time in `tm`; false when the system cannot tell it.
+bool localTime(time_t t, struct tm& tm);
 
-// True when out is a terminal that wants UTF-8. Pipes and files get code
-// page 437 whatever the locale.
-bool isUtf8Terminal(FILE* out);
+// The program's arguments as the rest of the program takes them: the text
+// the system gave, in UTF-8 where the system has arguments of its own in
+// UTF-16 (Windows).
+char** programArguments(int argc, char** argv);
+
+// Starts the report that goes to `out` and returns the stream to print it
+// to; endReport ends it, and is false when any of it could not be written.
+FILE* beginReport(FILE* out);
+bool endReport(FILE* report, FILE* out);
+
+// True when the report's stream wants UTF-8 text: a terminal that wants it,
+// or a Windows console. Pipes and files get code page 437 whatever the locale.
+bool isUtf8Terminal(FILE* report);
+
+// An argument's text as the report shows it.
+const char* shownText(const char* argument);

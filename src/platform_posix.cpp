@@ -72,11 +72,15 @@ const Platform realPlatform = {realNow, realSetClock, realOpenLog, nullptr};
 
 const char* errorText(int code) { return strerror(code); }
 
-struct tm localTime(time_t t) {
-    struct tm tm = {};
-    localtime_r(&t, &tm);
-    return tm;
-}
+bool localTime(time_t t, struct tm& tm) { return localtime_r(&t, &tm) != nullptr; }
+
+char** programArguments(int, char** argv) { return argv; }
+
+FILE* beginReport(FILE* out) { return out; }
+
+bool endReport(FILE*, FILE* out) { return fflush(out) == 0 && !ferror(out); }
+
+const char* shownText(const char* argument) { return argument; }
 
 bool isUtf8Terminal(FILE* out) {
     if (!isatty(fileno(out)))

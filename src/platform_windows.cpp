@@ -1,19 +1,26 @@
 // Windows: the only code that reads or sets the clock.
-#include "platform.h"
+#include "platform_windows.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
+#include <shellapi.h>
 
 // Windows counts 100-nanosecond ticks from 1601-01-01.
 static const int64_t ticksPerSecond = 10000000;
 static const int64_t secondsTo1970 = 11644473600;
 
-static Instant realNow(void*) {
-    FILETIME ft;
-    GetSystemTimeAsFileTime(&ft);
+FILETIME fileTimeOf(Instant t) {
+    ULARGE_INTEGER ticks;
+    ticks.QuadPart = static_cast<ULONGLONG>((static_cast<int64_t>(t.seconds) + secondsTo1970) * ticksPerSecond +
+                                            t.nanoseconds / 100);
+    FILETIME ft = {ticks.LowPart, ticks.HighPart};
+    return ft;
+}
+
+Instant instantOf(FILETIME ft) {
     ULARGE_INTEGER ticks;
     ticks.LowPart = ft.dwLowDateTime;
     ticks.HighPart = ft.dwHighDateTime;
@@ -21,31 +28,51 @@ static Instant realNow(void*) {
     return {seconds, static_cast<long>(ticks.QuadPart % ticksPerSecond) * 100};
 }
 
-// An administrator's token holds the right to set the clock, but disabled.
-static void enableSystemTimePrivilege() {
+static Instant realNow(void*) {
+    FILETIME ft;
+    GetSystemTimeAsFileTime(&ft);
+    return instantOf(ft);
+}
+
+bool enableSystemTimePrivilege() {
     HANDLE token;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token))
-        return;
+        return false;
     TOKEN_PRIVILEGES wanted = {};
     wanted.PrivilegeCount = 1;
     wanted.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-    if (LookupPrivilegeValue(nullptr, SE_SYSTEMTIME_NAME, &wanted.Privileges[0].Luid))
-        AdjustTokenPrivileges(token, FALSE, &wanted, sizeof wanted, nullptr, nullptr);
+    bool enabled = LookupPrivilegeValueA(nullptr, SE_SYSTEMTIME_NAME, &wanted.Privileges[0].Luid) &&
+                   AdjustTokenPrivileges(token, FALSE, &wanted, sizeof wanted, nullptr, nullptr) &&
+                   GetLastError() == ERROR_SUCCESS; // not ERROR_NOT_ALL_ASSIGNED
     CloseHandle(token);
+    return enabled;
 }
 
 // The clock is set in UTC, so that a change of daylight saving time cannot
-// shift it.
+// shift it; to the millisecond, which is what Windows takes.
 static int realSetClock(void*, Instant t) {
     enableSystemTimePrivilege();
-    ULARGE_INTEGER ticks;
-    ticks.QuadPart = static_cast<ULONGLONG>((static_cast<int64_t>(t.seconds) + secondsTo1970) * ticksPerSecond +
-                                            t.nanoseconds / 100);
-    FILETIME ft = {ticks.LowPart, ticks.HighPart};
+    FILETIME ft = fileTimeOf(t);
     SYSTEMTIME utc;
     if (!FileTimeToSystemTime(&ft, &utc) || !SetSystemTime(&utc))
         return static_cast<int>(GetLastError());
     return 0;
+}
+
+wchar_t* wideText(const char* utf8) {
+    int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    wchar_t* text = static_cast<wchar_t*>(calloc(length > 0 ? length : 1, sizeof(wchar_t)));
+    if (text && length > 0)
+        MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text, length);
+    return text;
+}
+
+char* narrowText(const wchar_t* text, UINT codePage) {
+    int length = WideCharToMultiByte(codePage, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    char* bytes = static_cast<char*>(calloc(length > 0 ? length : 1, 1));
+    if (bytes && length > 0)
+        WideCharToMultiByte(codePage, 0, text, -1, bytes, length, nullptr, nullptr);
+    return bytes;
 }
 
 static FILE* realOpenLog(void*, const char* path) {
@@ -53,8 +80,10 @@ static FILE* realOpenLog(void*, const char* path) {
     // letting others only read: the log is opened only for reading, and lets
     // others read, write and delete, so that none of the mailer's lines is
     // refused while the log is read.
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    wchar_t* name = wideText(path);
+    HANDLE file = CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    free(name);
     if (file == INVALID_HANDLE_VALUE)
         return nullptr;
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
@@ -70,29 +99,152 @@ static FILE* realOpenLog(void*, const char* path) {
 
 const Platform realPlatform = {realNow, realSetClock, realOpenLog, nullptr};
 
+// Where the report goes: a console takes it as UTF-16, whatever its code
+// page; a file or a pipe takes code page 437 bytes and CRLF.
+static bool reportToConsole = false;
+
+// Text in UTF-8 as the report's stream takes it.
+static const char* reportText(const wchar_t* text) {
+    return narrowText(text, reportToConsole ? CP_UTF8 : CP_OEMCP);
+}
+
 const char* errorText(int code) {
-    static char text[512];
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                  static_cast<DWORD>(code), 0, text, sizeof text, nullptr);
-    if (length == 0) {
-        snprintf(text, sizeof text, "error %d", code);
-        return text;
+    wchar_t* text = nullptr;
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
+                                      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_MAX_WIDTH_MASK,
+                                  nullptr, static_cast<DWORD>(code), 0,
+                                  reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (length == 0 || !text) {
+        static char number[32];
+        snprintf(number, sizeof number, "error %d", code);
+        return number;
     }
-    // The system's text ends in a line break of its own.
-    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' '))
-        text[--length] = '\0';
-    return text;
+    // With its line breaks gone, the text may still end in a space.
+    while (length > 0 && (text[length - 1] == L' ' || text[length - 1] == L'\r' || text[length - 1] == L'\n'))
+        text[--length] = L'\0';
+    const char* shown = reportText(text);
+    LocalFree(text);
+    return shown;
 }
 
-struct tm localTime(time_t t) {
-    struct tm tm = {};
-    localtime_s(&tm, &t);
-    return tm;
+bool localTime(time_t t, struct tm& tm) { return localtime_s(&tm, &t) == 0; }
+
+char** programArguments(int argc, char** argv) {
+    // The system's own arguments are UTF-16; msvcrt's are in the ANSI code
+    // page, which lacks most alphabets.
+    int count;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide || count != argc)
+        return argv;
+    char** utf8 = static_cast<char**>(calloc(count + 1, sizeof(char*)));
+    for (int i = 0; utf8 && i < count; i++)
+        utf8[i] = narrowText(wide[i], CP_UTF8);
+    LocalFree(wide);
+    return utf8 ? utf8 : argv;
 }
 
-bool isUtf8Terminal(FILE* out) {
+// A console gets the report through a pipe, from a thread that writes what
+// comes out of it with WriteConsoleW.
+struct ConsoleWriter {
+    HANDLE pipe;    // the end the thread reads
+    HANDLE console; // where it writes
+    HANDLE thread;
+    bool failed;    // a write to the console failed
+};
+static ConsoleWriter writer;
+
+// How many bytes at the start of text[0, length) are whole UTF-8 characters.
+static DWORD wholeCharacters(const char* text, DWORD length) {
+    DWORD end = length;
+    for (DWORD back = 0; back < 4 && end > 0; back++) {
+        unsigned char c = text[end - 1];
+        if (c < 0x80)
+            break;
+        end--;
+        if (c >= 0xc0) {
+            int size = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : 2;
+            return back + 1 >= static_cast<DWORD>(size) ? length : end;
+        }
+    }
+    return length;
+}
+
+static DWORD WINAPI writeToConsole(void*) {
+    static char bytes[16384 + 4];
+    static wchar_t text[sizeof bytes];
+    DWORD kept = 0, got;
+    while (ReadFile(writer.pipe, bytes + kept, 16384, &got, nullptr) && got > 0) {
+        DWORD length = kept + got;
+        DWORD whole = wholeCharacters(bytes, length);
+        int count = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(whole), text, sizeof bytes);
+        DWORD written;
+        // Each line end as the console wants it.
+        int from = 0;
+        for (int i = 0; i <= count && !writer.failed; i++) {
+            if (i < count && text[i] != L'\n')
+                continue;
+            if (i > from && !WriteConsoleW(writer.console, text + from, i - from, &written, nullptr))
+                writer.failed = true;
+            if (i < count && !WriteConsoleW(writer.console, L"\r\n", 2, &written, nullptr))
+                writer.failed = true;
+            from = i + 1;
+        }
+        kept = length - whole;
+        memmove(bytes, bytes + whole, kept);
+    }
+    return 0;
+}
+
+FILE* beginReport(FILE* out) {
     HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(out)));
     DWORD mode;
-    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) &&
-           GetConsoleOutputCP() == CP_UTF8;
+    HANDLE pipeIn;
+    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) &&
+        CreatePipe(&writer.pipe, &pipeIn, nullptr, 65536)) {
+        writer.console = handle;
+        writer.thread = CreateThread(nullptr, 0, writeToConsole, nullptr, 0, nullptr);
+        int fd = writer.thread ? _open_osfhandle(reinterpret_cast<intptr_t>(pipeIn), _O_WRONLY | _O_BINARY) : -1;
+        FILE* report = fd >= 0 ? _fdopen(fd, "wb") : nullptr;
+        if (report) {
+            reportToConsole = true;
+            setvbuf(report, nullptr, _IOFBF, 65536);
+            return report;
+        }
+        // No console writer after all: the report goes to `out` as it is.
+        if (fd >= 0)
+            _close(fd);
+        else
+            CloseHandle(pipeIn);
+        if (writer.thread) {
+            WaitForSingleObject(writer.thread, INFINITE);
+            CloseHandle(writer.thread);
+        }
+        CloseHandle(writer.pipe);
+    }
+    // msvcrt leaves a device unbuffered, which would write it a piece at a
+    // time: the report is written in a few large writes instead.
+    setvbuf(out, nullptr, _IOFBF, 65536);
+    return out;
+}
+
+bool endReport(FILE* report, FILE* out) {
+    if (report == out)
+        return fflush(out) == 0 && !ferror(out);
+    bool written = fflush(report) == 0 && !ferror(report);
+    fclose(report); // the thread reads the rest, then the end
+    WaitForSingleObject(writer.thread, INFINITE);
+    CloseHandle(writer.thread);
+    CloseHandle(writer.pipe);
+    return written && !writer.failed;
+}
+
+bool isUtf8Terminal(FILE*) { return reportToConsole; }
+
+const char* shownText(const char* argument) {
+    if (reportToConsole)
+        return argument;
+    wchar_t* wide = wideText(argument);
+    const char* shown = reportText(wide);
+    free(wide);
+    return shown;
 }

@@ -6,8 +6,15 @@ DateText dateText(time_t t) {
     static const char* const weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    struct tm tm = localTime(t);
+    struct tm tm = {};
     DateText date;
+    bool known = localTime(t, tm) && tm.tm_wday >= 0 && tm.tm_wday < 7 && tm.tm_mon >= 0 &&
+                 tm.tm_mon < 12 && tm.tm_year >= -1900 && tm.tm_year <= 9999 - 1900;
+    if (!known) {
+        // Never a name looked up with a value the system did not give.
+        snprintf(date.text, sizeof date.text, "??? ??? ?? ??:??:?? ????\n");
+        return date;
+    }
     snprintf(date.text, sizeof date.text, "%s %s %02d %02d:%02d:%02d %04d\n",
              weekdays[tm.tm_wday], months[tm.tm_mon], tm.tm_mday, tm.tm_hour, tm.tm_min,
              tm.tm_sec, tm.tm_year + 1900);

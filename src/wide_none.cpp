@@ -6,6 +6,4 @@ InPlace findAddressWide(const unsigned char* p, const unsigned char* end, const 
     return findAddressIn<bytes16>(p, end, other, start, after);
 }
 
-bool wideVectors() { return false; }
-
-void allowWideVectors(bool) {}
+bool processorHasWideVectors() { return false; }

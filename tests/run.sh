@@ -17,19 +17,25 @@ packages=(
     clang:fuzz libclang-rt-14-dev:fuzz
     man-db:manual groff-base:manual
     dpkg-dev:package gzip:package lintian:package
-    g++-mingw-w64-x86-64-posix:windows wine64:windows wine:windows unzip:windows
+    g++-mingw-w64-x86-64-posix:windows g++-mingw-w64-i686-posix:windows
+    wine64:windows wine:windows wine32:i386:windows unzip:windows
 )
 
 missing=()
 if command -v dpkg >/dev/null; then
     for entry in "${packages[@]}"; do
-        dpkg -s "${entry%%:*}" >/dev/null 2>&1 || missing+=("${entry%%:*}")
+        dpkg -s "${entry%:*}" >/dev/null 2>&1 || missing+=("${entry%:*}")
     done
 fi
 cannot=""
 if [ ${#missing[@]} -gt 0 ]; then
     if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
         echo "tests/run.sh: installing ${missing[*]}"
+        # 32-bit Wine, for the 32-bit Windows programs, is a package of i386.
+        if [[ " ${missing[*]} " == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+            echo "tests/run.sh: adding the i386 architecture to dpkg, for wine32"
+            dpkg --add-architecture i386
+        fi
         apt-get update -q
         DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
         missing=()
@@ -42,9 +48,9 @@ fi
 lacks() {
     local part=$1 entry
     for entry in "${packages[@]}"; do
-        [ "${entry#*:}" = "$part" ] || continue
+        [ "${entry##*:}" = "$part" ] || continue
         for p in "${missing[@]}"; do
-            [ "$p" = "${entry%%:*}" ] && return 0
+            [ "$p" = "${entry%:*}" ] && return 0
         done
     done
     return 1
@@ -71,13 +77,17 @@ lacks package && exclude+=(debian_package)
 exclude_regex=$(IFS='|'; echo "${exclude[*]:-^$}")
 ctest --test-dir build-test --output-on-failure -j"$(nproc)" -E "$exclude_regex"
 
-if ! lacks windows && command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then
-    cmake -S . -B build-test-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-        -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build build-test-win -j"$(nproc)"
-    ctest --test-dir build-test-win --output-on-failure
+# Both Windows builds, 64-bit and 32-bit, each under a Wine prefix of its width.
+if ! lacks windows && command -v x86_64-w64-mingw32-g++-posix >/dev/null &&
+    command -v i686-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then
+    for toolchain in x86_64:build-test-win i686:build-test-win32; do
+        cmake -S . -B "${toolchain#*:}" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-${toolchain%%:*}.cmake" \
+            -DCMAKE_BUILD_TYPE=Release >/dev/null
+        cmake --build "${toolchain#*:}" -j"$(nproc)"
+        ctest --test-dir "${toolchain#*:}" --output-on-failure
+    done
 else
-    skipped+=("the Windows programs (no mingw-w64 or Wine)")
+    skipped+=("the Windows programs (no mingw-w64 for both widths, or no Wine)")
 fi
 
 if [ ${#skipped[@]} -gt 0 ]; then

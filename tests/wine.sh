@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows programs as built, run under Wine: each case compares the exact
 # bytes of the report, with its CRLF line ends, and the exit status. Date
-# texts come from the real clock, so only their shape is compared.
+# texts come from the real clock: the start line is compared with the real
+# time, the others only by their shape.
 #
-#   wine.sh KORVAN.EXE KORVANIP.EXE HOLDER.EXE EXAMPLES-DIR WORK-DIR
+#   wine.sh BUILD-DIR EXAMPLES-DIR WORK-DIR win32|win64
 #
 # Everything runs inside a user namespace (unshare -U -r), where the kernel
 # refuses a clock set that would get past Wine. The one step tried is of 5
@@ -12,12 +13,13 @@ set -euo pipefail
 if [ -z "${KORVAN_IN_SANDBOX:-}" ]; then
     exec unshare -U -r env KORVAN_IN_SANDBOX=1 bash "$0" "$@"
 fi
-korvan=$1 korvanip=$2 holder=$3 examples=$4 work=$5
+build=$1 examples=$2 work=$3 arch=$4
+korvan=$build/korvan.exe korvanip=$build/korvanip.exe
 
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all TZ=UTC0
+export WINEPREFIX="$work/prefix" WINEARCH=$arch WINEDEBUG=-all TZ=UTC0 LANG=C.UTF-8
 # Started apart, with its output gone, so that it keeps no test pipe open.
 mkdir -p "$WINEPREFIX"
 wineserver -p </dev/null >/dev/null 2>&1
@@ -30,6 +32,9 @@ credit="Korvan v1.0 for Argus\\r\\nSets this node's clock from a remote node's, 
 head="$top* Start program at DATE\\r\\n* Address : 2:5020/1\\r\\n"
 
 passed=0 failed=0
+pass() { echo "ok: $1"; passed=$((passed + 1)); }
+fail() { echo "FAILED: $1"; failed=$((failed + 1)); }
+
 # case NAME STATUS EXPECTED PROGRAM [ARG...]
 case_() {
     local name=$1 want_status=$2 want=$3 status=0
@@ -39,16 +44,15 @@ case_() {
         "$name.out" >"$name.got"
     printf '%b' "$want" >"$name.want"
     if [ "$status" = "$want_status" ] && cmp -s "$name.want" "$name.got"; then
-        echo "ok: $name"
-        passed=$((passed + 1))
+        pass "$name"
     else
-        echo "FAILED: $name: exit status $status, expected $want_status"
+        fail "$name: exit status $status, expected $want_status"
         diff <(cat -A "$name.want") <(cat -A "$name.got") || true
-        failed=$((failed + 1))
     fi
 }
 
 cp "$examples/line_1.log" LINE_1.LOG
+cp "$examples/line_1.log" "журнал.log"
 # The node's session on an IP line, its clock 5 seconds ahead.
 printf '= 22-Dec-2026 14:31:42    Address : 2:5020/1\r\n= 22-Dec-2026 14:31:42       Time : Tue 22 Dec 14:31:47\r\n  22-Dec-2026 14:31:42 Password-protected session\r\n' >IP_1.LOG
 # The example's impostor, whom the mailer refused, then the node's real session.
@@ -62,9 +66,49 @@ case_ equal-clocks 0 "$same" "$korvan" LINE_1.LOG 2:5020/1
 case_ no-session 1 "${head/2:5020\/1/2:5020/9999}* No session of the node in the log\\r\\n$bottom" "$korvan" LINE_1.LOG 2:5020/9999
 case_ refused-step 1 "$head\\r\\nremote time 14:31:47\\r\\n local time 14:31:42\\r\\n  diff time 5 sec\\r\\n\\r\\n* Current date is DATE\\r\\n* New date is DATE\\r\\n* Clock not set: Privilege not held.\\r\\n$bottom" \
     "$korvanip" IP_1.LOG 2:5020/1
+# A path in an alphabet that the ANSI code page lacks opens; shown in a file,
+# it is in the OEM code page, which lacks it too.
+case_ cyrillic-path 0 "$same" "$korvan" "журнал.log" 2:5020/1
+case_ cyrillic-missing 1 'Error opening ???-???.log' "$korvan" "нет-его.log" 2:5020/1
+
+# On a console the report is written as UTF-16, whatever the console's code
+# page: Wine's console on a pseudo-terminal shows it in UTF-8, box drawing
+# and Cyrillic alike, here with the console set to code page 1251, in which
+# code page 437's frame bytes would be Cyrillic letters.
+console() {
+    local name=$1 want=$2 program
+    program=$(winepath -w "$3")
+    shift 3
+    script -qec "wine cmd /c \"chcp 1251 >nul & $program $*\"" "$name.typescript" </dev/null >/dev/null 2>&1 || true
+    sed '1d; $d' "$name.typescript" | sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r' >"$name.got"
+    if grep -qF -- "$want" "$name.got"; then
+        pass "$name"
+    else
+        fail "$name: no '$want' in"
+        cat "$name.got"
+    fi
+}
+console console-frame "┌$(printf '─%.0s' $(seq 42))┐" "$korvan" LINE_1.LOG 2:5020/1
+console console-cyrillic "Error opening нет-его.log" "$korvan" "нет-его.log" 2:5020/1
+
+# The start line shows the real time (TZ=UTC0), to within a few seconds.
+started=$(sed -n 's/^\* Start program at \(.*\)\r$/\1/p' equal-clocks.out)
+if [ -n "$started" ] && [ $(( $(date -u +%s) - $(date -u -d "$started" +%s) )) -le 10 ]; then
+    pass "start-line-is-now"
+else
+    fail "start-line-is-now: '$started', now $(date -u)"
+fi
+
+# The platform's pure parts, and the date text past 2038 in either width.
+if wine "$build/windows_test.exe" </dev/null >windows_test.out 2>&1; then
+    pass "windows-test ($(tail -n 1 windows_test.out | tr -d '\r'))"
+else
+    fail "windows-test"
+    cat windows_test.out
+fi
 
 # The mailer holds its log open for writing and lets others only read it.
-wine "$holder" LINE_1.LOG held release </dev/null >/dev/null 2>&1 &
+wine "$build/holder.exe" LINE_1.LOG held release </dev/null >/dev/null 2>&1 &
 holding=$!
 for _ in $(seq 300); do
     [ -e held ] && break
@@ -74,6 +118,32 @@ done
 case_ held-log 0 "$same" "$korvan" LINE_1.LOG 2:5020/1
 touch release
 wait "$holding"
+
+# The mailer opens its log for each line it adds, asking to write and letting
+# others only read: none of those opens may be refused while a large log is
+# read, again and again.
+line='  22-Dec-2026 14:02:05 Calling 2:5020/7 (Pavlovsky Posad)\r\n'
+printf "$line%.0s" $(seq 1024) >chunk
+for _ in $(seq 512); do cat chunk; done >BIG.LOG # about 29 MiB
+cat LINE_1.LOG >>BIG.LOG
+wine "$build/appender.exe" BIG.LOG appending stop appended </dev/null >/dev/null 2>&1 &
+appending=$!
+for _ in $(seq 300); do
+    [ -e appending ] && break
+    sleep 0.1
+done
+for i in 1 2 3; do
+    case_ "large-log-$i" 0 "$same" "$korvan" BIG.LOG 2:5020/1
+done
+touch stop
+wait "$appending"
+read -r tried refused <appended || true
+refused=${refused%$'\r'}
+if [ "${tried:-0}" -gt 0 ] && [ "${refused:-1}" = 0 ]; then
+    pass "mailer-never-refused ($tried opens)"
+else
+    fail "mailer-never-refused: ${refused:-?} of ${tried:-?} opens refused"
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -1,0 +1,21 @@
+// The parts of the Windows side of the platform seam that its own test
+// program checks: conversions with no system state, and the privilege.
+#pragma once
+
+#include <windows.h>
+
+#include "platform.h"
+
+// A calendar time as Windows counts it, 100-nanosecond ticks from 1601, and
+// back; the fraction of the second is kept to the tick.
+FILETIME fileTimeOf(Instant t);
+Instant instantOf(FILETIME ft);
+
+// Turns on the right to set the clock, which an administrator's token holds
+// but disabled; false when the token does not hold it.
+bool enableSystemTimePrivilege();
+
+// Text in UTF-8 as UTF-16, and UTF-16 as the bytes of a code page; both
+// allocated, never freed, since a run is short.
+wchar_t* wideText(const char* utf8);
+char* narrowText(const wchar_t* text, UINT codePage);

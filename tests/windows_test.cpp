@@ -1,0 +1,95 @@
+// Test-only, for Windows: the Windows side of the platform seam, where it
+// needs no system state, and the date text in 32 and 64 bits, run under
+// Wine. Ends with "N passed, N failed".
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform_windows.h"
+#include "report.h"
+
+static int passed = 0, failed = 0;
+
+static void check(bool good, const char* what) {
+    if (good) {
+        passed++;
+    } else {
+        failed++;
+        printf("FAILED: %s\n", what);
+    }
+}
+
+static SYSTEMTIME systemTimeOf(Instant t) {
+    FILETIME ft = fileTimeOf(t);
+    SYSTEMTIME st = {};
+    FileTimeToSystemTime(&ft, &st);
+    return st;
+}
+
+static bool sameSystemTime(const SYSTEMTIME& st, int year, int month, int day, int hour, int minute,
+                           int second, int milliseconds) {
+    return st.wYear == year && st.wMonth == month && st.wDay == day && st.wHour == hour &&
+           st.wMinute == minute && st.wSecond == second && st.wMilliseconds == milliseconds;
+}
+
+static bool privilegeEnabled() {
+    HANDLE token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return false;
+    LUID systemTime;
+    char buffer[4096];
+    DWORD size;
+    bool enabled = false;
+    if (LookupPrivilegeValueA(nullptr, SE_SYSTEMTIME_NAME, &systemTime) &&
+        GetTokenInformation(token, TokenPrivileges, buffer, sizeof buffer, &size)) {
+        TOKEN_PRIVILEGES* privileges = reinterpret_cast<TOKEN_PRIVILEGES*>(buffer);
+        for (DWORD i = 0; i < privileges->PrivilegeCount; i++) {
+            const LUID_AND_ATTRIBUTES& p = privileges->Privileges[i];
+            if (p.Luid.LowPart == systemTime.LowPart && p.Luid.HighPart == systemTime.HighPart)
+                enabled = (p.Attributes & SE_PRIVILEGE_ENABLED) != 0;
+        }
+    }
+    CloseHandle(token);
+    return enabled;
+}
+
+int main() {
+    check(sizeof(time_t) == 8, "time_t has 64 bits");
+
+    // Worked out by hand: 1797949800 is 20810 days and 52200 seconds after
+    // 1970-01-01, which is 2026-12-22 14:30:00.
+    check(sameSystemTime(systemTimeOf({0, 0}), 1970, 1, 1, 0, 0, 0, 0), "0 is 1970-01-01 00:00:00.000");
+    check(sameSystemTime(systemTimeOf({1797949800, 0}), 2026, 12, 22, 14, 30, 0, 0),
+          "1797949800 is 2026-12-22 14:30:00");
+    check(sameSystemTime(systemTimeOf({1797949800, 250000000}), 2026, 12, 22, 14, 30, 0, 250),
+          "a quarter of a second is 250 ms");
+    // 4102444800 is 2100-01-01, past the end of a 32-bit count.
+    check(sameSystemTime(systemTimeOf({4102444800, 999999999}), 2100, 1, 1, 0, 0, 0, 999),
+          "2100-01-01, the milliseconds kept");
+
+    FILETIME ft = fileTimeOf({1797949800, 123456700});
+    Instant back = instantOf(ft);
+    check(back.seconds == 1797949800 && back.nanoseconds == 123456700, "FILETIME and back, to the tick");
+    // 1601-01-01 plus 11644473600 seconds is 1970-01-01.
+    FILETIME epoch = {0, 0};
+    check(instantOf(epoch).seconds == -11644473600LL, "FILETIME 0 is 11644473600 s before 1970");
+
+    _putenv("TZ=UTC0");
+    _tzset();
+    check(strcmp(dateText(4102444800).text, "Fri Jan 01 00:00:00 2100\n") == 0, "a date after 2038");
+    check(strcmp(dateText(1797949800).text, "Tue Dec 22 14:30:00 2026\n") == 0, "a date in 2026");
+    // A time the C runtime cannot convert gives no names looked up with -1.
+    check(strcmp(dateText(-100000000000LL).text, "??? ??? ?? ??:??:?? ????\n") == 0,
+          "an unknown date");
+
+    // Wine's administrator token holds the right to set the clock.
+    check(enableSystemTimePrivilege() && privilegeEnabled(), "the right to set the clock is enabled");
+
+    wchar_t* wide = wideText("\xd0\x96");
+    check(wide && wide[0] == 0x416 && wide[1] == 0, "UTF-8 to UTF-16");
+    char* oem = narrowText(L"\x2500\x250c", 437);
+    check(oem && strcmp(oem, "\xc4\xda") == 0, "UTF-16 to code page 437");
+
+    printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
