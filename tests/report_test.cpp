@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "capture.h"
 #include "fake_platform.h"
 #include "report.h"
@@ -19,6 +21,13 @@ TEST(Report, DateText) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(std::string(dateText(c.t).text), c.text) << c.t;
+}
+
+TEST(Report, DateTextOfATimeTheSystemCannotTell) {
+    // A year past what a struct tm holds: no name is looked up with what the
+    // system did not give.
+    useUtc();
+    EXPECT_STREQ(dateText(std::numeric_limits<time_t>::max()).text, "??? ??? ?? ??:??:?? ????\n");
 }
 
 TEST(Report, DateTextIsLocalTime) {
