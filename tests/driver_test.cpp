@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -199,18 +200,25 @@ TEST(Driver, FailingReadLeavesTheClockAlone) {
 
 TEST(Driver, LogNeverTakesAStandardDescriptor) {
     // With a standard descriptor closed, the log would take its number, and
-    // what is written there would land in the log.
+    // what is written there would land in the log. The log is opened twice,
+    // first to learn what it is, so two closed descriptors matter too.
     TempLog log("");
-    for (int standard = 0; standard <= 2; standard++) {
-        int saved = dup(standard);
-        close(standard);
+    const std::vector<std::vector<int>> closings = {{0}, {1}, {2}, {1, 2}, {0, 1, 2}};
+    for (const std::vector<int>& closed : closings) {
+        std::vector<int> saved;
+        for (int fd : closed) {
+            saved.push_back(fcntl(fd, F_DUPFD_CLOEXEC, 10)); // out of the way of the log
+            close(fd);
+        }
         FILE* opened = realPlatform.openLog(realPlatform.context, log.path.c_str());
         int fd = opened ? fileno(opened) : -1;
         if (opened)
             fclose(opened);
-        dup2(saved, standard);
-        close(saved);
-        EXPECT_GT(fd, 2) << "with descriptor " << standard << " closed";
+        for (size_t i = 0; i < closed.size(); i++) {
+            dup2(saved[i], closed[i]);
+            close(saved[i]);
+        }
+        EXPECT_GT(fd, 2) << "with " << closed.size() << " descriptors closed, the last " << closed.back();
     }
 }
 
