@@ -49,10 +49,16 @@ std::string Sandbox::file(const std::string& name, const std::string& contents, 
 
 static std::vector<std::string> commandLine(const Sandbox& box, const Invocation& call) {
     std::vector<std::string> words;
-    if (call.unprivileged)
+    // Run by an ordinary user, the tests are unprivileged already; but mapped
+    // to root in the namespace, that user could still write its own
+    // read-only files there.
+    bool root = geteuid() == 0;
+    if (call.unprivileged && root)
         words = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-    for (const char* w : {"timeout", "-s", "KILL", "30", "unshare", "-U", "-r"})
+    for (const char* w : {"timeout", "-s", "KILL", "30", "unshare", "-U"})
         words.push_back(w);
+    if (root || !call.unprivileged)
+        words.push_back("-r");
     if (call.noDevNull)
         for (const char* w : {"-m", "sh", "-c", "mount -t tmpfs none /dev && exec \"$@\"", "sh"})
             words.push_back(w);
