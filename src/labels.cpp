@@ -1,7 +1,5 @@
 #include "labels.h"
 
-#include <cstring>
-
 #include "address_search.h"
 #include "scanner.h"
 

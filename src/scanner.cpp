@@ -198,7 +198,6 @@ static TimeEntry readTimeEntry(Source& log, const LogLayout& layout, FILE* out, 
     return goodTime;
 }
 
-
 ScanOutcome scan(Source& log, const char* first, const char* second, const LogLayout& layout,
                  FILE* out) {
     const Candidate one = candidate(first);
