@@ -1,16 +1,14 @@
 # The Windows zip: both programs, a README for Windows users, the manual
 # page as plain text, the license and a sample log, the texts with DOS line
 # ends.
-if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  set(korvan_bits 32)
+if(korvan_windows_bits EQUAL 32)
   set(korvan_windows "Windows XP SP3 and every later Windows, 32-bit or 64-bit")
   set(korvan_other_zip "On 64-bit Windows, korvan-${PROJECT_VERSION}-win64.zip holds 64-bit programs.")
 else()
-  set(korvan_bits 64)
   set(korvan_windows "64-bit Windows: Windows XP x64 Edition and every later one")
   set(korvan_other_zip "For 32-bit Windows, or Windows XP, take korvan-${PROJECT_VERSION}-win32.zip.")
 endif()
-set(korvan_folder korvan-${PROJECT_VERSION}-win${korvan_bits})
+set(korvan_folder korvan-${PROJECT_VERSION}-win${korvan_windows_bits})
 configure_file(packaging/README-windows.txt.in ${CMAKE_CURRENT_BINARY_DIR}/README-windows.txt @ONLY)
 
 set(korvan_texts ${CMAKE_CURRENT_BINARY_DIR}/texts)

@@ -5,7 +5,6 @@
 
 // Only the first five characters of "Time :" are looked for.
 static const char str2[] = "Time ";
-static const int addressLabelLength = sizeof str1 - 1;
 static const int timeLabelLength = sizeof str2 - 1;
 
 static const char* const verdicts[] = {"Password-protected session", "Encrypted (",
@@ -67,7 +66,7 @@ static int byCharacter(Source& log, Looking looking) {
         // A label that completes here began after no other field's on its
         // line when the line held none before this character: none of a
         // label's characters but its last can make one.
-        bool address = advance(inAddress, str1, addressLabelLength, c);
+        bool address = advance(inAddress, str1, addresses::labelLength, c);
         if (address && !lineBefore(log, at).field)
             return addressLabel;
         if (looking == alsoTime && !address && advance(inTime, str2, timeLabelLength, c) &&

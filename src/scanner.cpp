@@ -200,9 +200,7 @@ static TimeEntry readTimeEntry(Source& log, const LogLayout& layout, FILE* out, 
 
 ScanOutcome scan(Source& log, const char* first, const char* second, const LogLayout& layout,
                  FILE* out) {
-    const Candidate one = candidate(first);
-    const Candidate two = candidate(second);
-    const Addresses addresses = {one, two};
+    const Addresses addresses = {candidate(first), candidate(second)};
     const OtherNode other = {namesOtherNode, &addresses};
     ScanOutcome outcome = {noSession, 0};
     Looking looking = addressesOnly; // what the node's latest session waits for
@@ -222,7 +220,7 @@ ScanOutcome scan(Source& log, const char* first, const char* second, const LogLa
             return outcome;
         if (label == addressLabel) {
             looking = addressesOnly;
-            if (readToken(log, one, two)) {
+            if (readToken(log, addresses.one, addresses.two)) {
                 outcome = {noTime, 0};
                 looking = alsoTime;
             }
