@@ -47,9 +47,9 @@ inline InPlace labelAt(const unsigned char* p, const unsigned char* end,
 }
 
 // The first address label that starts in [p, stop), tested byte by byte.
-inline InPlace findByByte(const unsigned char* p, const unsigned char* stop,
-                          const unsigned char* end, const unsigned char*& start,
-                          const unsigned char*& after) {
+inline InPlace findAnyByByte(const unsigned char* p, const unsigned char* stop,
+                             const unsigned char* end, const unsigned char*& start,
+                             const unsigned char*& after) {
     for (; p < stop; p++) {
         if (!mayStart(*p, p + 1 < end ? p[1] : '\r'))
             continue;
@@ -69,12 +69,12 @@ inline Bytes mayBeAt(const unsigned char* p) {
     return (load<Bytes>(p) == 'A') & (load<Bytes>(p + labelLength - 1) == ':');
 }
 
-// Where it stands among those, when no carriage return hides part of it.
-template <class Bytes>
-inline Bytes at(const unsigned char* p, Bytes may) {
-    for (int i = 1; i < labelLength - 1; i++)
-        may &= load<Bytes>(p + i) == static_cast<unsigned char>(str1[i]);
-    return may;
+// The bytes the search tests at once.
+const int stride = 128;
+
+// Whether the label stands at p, where its first and last characters are.
+inline bool restAt(const unsigned char* p) {
+    return memcmp(p + 1, str1 + 1, labelLength - 2) == 0;
 }
 
 // A carriage return hides what follows it, but one right before a newline
@@ -87,60 +87,112 @@ inline Bytes loneReturns(const unsigned char* p) {
     return returns & (returns ^ newlines);
 }
 
+// The first address label that `other` does not pass over among those that
+// start in [p, stop), tested byte by byte.
+inline InPlace findByByte(const unsigned char* p, const unsigned char* stop,
+                          const unsigned char* end, const OtherNode& other,
+                          const unsigned char*& start, const unsigned char*& after) {
+    for (;; p = after) {
+        InPlace found = findAnyByByte(p, stop, end, start, after);
+        if (found != there || !namesOther(other, after, end))
+            return found;
+    }
+}
+
+// Where a test byte by byte from p must begin to find, too, a label that
+// starts before p and holds a carriage return at or after it: its characters
+// before p are all the label's but its last. None starts before `first`.
+inline const unsigned char* heldFrom(const unsigned char* p, const unsigned char* first) {
+    return p - first > labelLength - 1 ? p - (labelLength - 1) : first;
+}
+
+// The same among the places of the stride at p where the label's first and
+// last characters stand, where no carriage return hides anything: a bit for
+// each byte, the first 64 in `low` and the others in `high`.
+inline InPlace findAmong(uint64_t low, uint64_t high, const unsigned char* p,
+                         const unsigned char* end, const OtherNode& other,
+                         const unsigned char*& start, const unsigned char*& after) {
+    while ((low | high) != 0) {
+        bool inLow = low != 0;
+        uint64_t places = inLow ? low : high;
+        const unsigned char* at = p + (inLow ? 0 : 64) + __builtin_ctzll(places);
+        places &= places - 1;
+        low = inLow ? places : low;
+        high = inLow ? high : places;
+        if (!restAt(at))
+            continue;
+        start = at;
+        after = at + labelLength;
+        if (!namesOther(other, after, end))
+            return there;
+    }
+    return notThere;
+}
+
+// The same in the stride at p, which holds a place where the label's first
+// and last characters stand, or a lone carriage return.
+template <class Tests>
+inline InPlace findInStride(const unsigned char* p, bool lone, const unsigned char* first,
+                            const unsigned char* end, const OtherNode& other,
+                            const unsigned char*& start, const unsigned char*& after) {
+    typedef typename Tests::Bytes Bytes;
+    const int width = sizeof(Bytes);
+    static_assert(stride == 128, "a stride's places fill two words");
+    if (lone)
+        return findByByte(heldFrom(p, first), p + stride, end, other, start, after);
+    uint64_t low = 0, high = 0;
+    for (int i = 0; i < stride / width; i++) {
+        uint64_t places = Tests::bits(mayBeAt<Bytes>(p + width * i));
+        if (width * i < 64)
+            low |= places << (width * i);
+        else
+            high |= places << (width * i - 64);
+    }
+    return findAmong(low, high, p, end, other, start, after);
+}
+
 } // namespace addresses
 
 // Finds the first address label at or after p in the block that `other`
 // does not pass over: `start` and `after` bound it when it is there; when it
-// may start at `start` but the block ends first, it is unknown. The text is
-// tested a stride of vectors at a time; a stride that holds a lone carriage
-// return, or has one within a label's length after it, is tested byte by
-// byte.
-template <class Bytes>
+// may start at `start` but the block ends first, it is unknown.
+//
+// The text is tested a stride at a time, with the vectors and tests of
+// `Tests`. A stride that holds a lone carriage return is tested byte by byte,
+// from a label's length before it: a label that holds the carriage return has
+// its first and last characters too far apart to be seen.
+// No 'A' stands in a label but at its start, so no label starts inside one
+// passed over.
+template <class Tests>
 inline InPlace findAddressIn(const unsigned char* p, const unsigned char* end,
                              const OtherNode& other, const unsigned char*& start,
                              const unsigned char*& after) {
     using namespace addresses;
+    typedef typename Tests::Bytes Bytes;
     const int width = sizeof(Bytes);
-    const int lanes = 128 / width;
-    const int stride = width * lanes;
-    const int lookahead = stride + width + 1; // the bytes a stride's tests load
-    while (end - p >= lookahead) {
-        Bytes may[lanes];
-        Bytes lone = loneReturns<Bytes>(p + stride);
-        Bytes any = {};
+    const int lanes = stride / width;
+    const int loaded = stride + labelLength - 1; // the bytes a stride's tests load
+    const unsigned char* first = p;
+    while (end - p >= loaded) {
+        // Most strides hold neither, and are passed over on one test. Told
+        // so, the compiler keeps the loop's constants in registers.
+        Bytes may = {};
+        Bytes lone = {};
         for (int i = 0; i < lanes; i++) {
+            may |= mayBeAt<Bytes>(p + width * i);
             lone |= loneReturns<Bytes>(p + width * i);
-            may[i] = mayBeAt<Bytes>(p + width * i);
-            any |= may[i];
         }
-        const unsigned char* next = p + stride;
-        if (anyHit(lone)) {
-            InPlace found = findByByte(p, next, end, start, after);
-            if (found == unknown || (found == there && !other.names(after, end, other.context)))
+        if (__builtin_expect(Tests::any(may | lone), false)) {
+            InPlace found =
+                findInStride<Tests>(p, Tests::any(lone), first, end, other, start, after);
+            if (found != notThere)
                 return found;
-            if (found == there)
-                next = after;
-        } else if (anyHit(any)) {
-            for (int i = 0; i < lanes; i++) {
-                int hit = firstHit(at<Bytes>(p + width * i, may[i]));
-                if (hit < width) {
-                    start = p + width * i + hit;
-                    after = start + labelLength;
-                    if (!other.names(after, end, other.context))
-                        return there;
-                    next = after;
-                    break;
-                }
-            }
         }
-        p = next;
+        p += stride;
     }
-    for (;;) {
-        InPlace found = findByByte(p, end, end, start, after);
-        if (found != there || !other.names(after, end, other.context))
-            return found;
-        p = after;
-    }
+    // The rest, which may also hold the carriage return of a label that
+    // starts in the last stride.
+    return findByByte(heldFrom(p, first), end, end, other, start, after);
 }
 
 } // namespace

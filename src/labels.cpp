@@ -95,7 +95,7 @@ Label nextLabel(Source& log, Looking looking, const OtherNode& other) {
             const unsigned char *start, *after;
             InPlace found = wideVectors()
                                 ? findAddressWide(log.next, log.end, other, start, after)
-                                : findAddressIn<bytes16>(log.next, log.end, other, start, after);
+                                : findAddressIn<PortableTests<bytes16>>(log.next, log.end, other, start, after);
             if (found == notThere) {
                 log.next = log.end;
                 if (!refill(log))

@@ -10,6 +10,9 @@
 //   23 characters of its stamp.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include "source.h"
 
 enum Label {
@@ -26,14 +29,47 @@ enum Looking {
     alsoVerdict, // an entry of the node waits for the mailer's verdict
 };
 
+// The first characters of an address looked for, up to eight, as they lie in
+// a word read from memory, for telling another node's address at a glance.
+struct AddressStart {
+    uint64_t bytes; // the characters, zero after them
+    uint64_t mask;  // the bytes of the word they take; none for an address that matches nothing
+};
+
 // While only addresses are looked for, an address label followed by another
-// node's address changes nothing, whether or not it counts: asked of the text
-// that follows an address label in the block, `names` tells so, and the label
-// is passed over without asking more.
+// node's address changes nothing, whether or not it counts, and is passed
+// over without asking more. Most often the address's first bytes tell;
+// otherwise `names`, asked of the text that follows the label in the block,
+// tells so.
 struct OtherNode {
+    AddressStart one, two;
     bool (*names)(const unsigned char* text, const unsigned char* end, const void* context);
     const void* context;
 };
+
+// Whether the word of text surely differs from the address: its first bytes
+// differ, and no carriage return among them could hide the difference.
+inline bool surelyNot(const AddressStart& address, uint64_t text) {
+    if (address.mask == 0)
+        return true;
+    const uint64_t ones = 0x0101010101010101u;
+    uint64_t returns = text ^ (ones * '\r'); // a zero byte where a carriage return is
+    // Exact where the mask falls: a byte is taken for zero only above a real one.
+    uint64_t hidden = (returns - ones) & ~returns & (ones * 0x80) & address.mask;
+    return ((text ^ address.bytes) & address.mask) != 0 && hidden == 0;
+}
+
+// Whether the text after an address label in the block names another node.
+inline bool namesOther(const OtherNode& other, const unsigned char* text, const unsigned char* end) {
+    // The separator, then the address.
+    if (end - text > 8 && text[0] != '\r' && text[0] != '\n') {
+        uint64_t word;
+        memcpy(&word, text + 1, sizeof word);
+        if (surelyNot(other.one, word) && surelyNot(other.two, word))
+            return true;
+    }
+    return other.names(text, end, other.context);
+}
 
 // Reads on to the end of the next label that counts and returns which it is.
 Label nextLabel(Source& log, Looking looking, const OtherNode& other);

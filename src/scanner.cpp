@@ -90,25 +90,23 @@ struct Addresses {
     Candidate one, two;
 };
 
-// Whether the token at `token` in the block surely differs from `can`: its
-// first bytes differ from the address, and no carriage return among them
-// could hide the difference.
-static bool surelyNot(const Candidate& can, const unsigned char* token, const unsigned char* end) {
-    if (!can.alive)
-        return true;
-    if (static_cast<size_t>(end - token) < can.length)
-        return false;
-    return memcmp(token, can.address, can.length) != 0 && !memchr(token, '\r', can.length);
-}
-
 static bool namesOtherNode(const unsigned char* text, const unsigned char* end, const void* context) {
     const Addresses* addresses = static_cast<const Addresses*>(context);
-    // Most often the first bytes tell; otherwise the token is read in place.
-    if (text < end && *text != '\r' && *text != '\n' && surelyNot(addresses->one, text + 1, end) &&
-        surelyNot(addresses->two, text + 1, end))
-        return true;
     const unsigned char* next;
     return tokenAt(text, end, addresses->one, addresses->two, next) == otherToken;
+}
+
+// The first characters of the address `can` looks for.
+static AddressStart startOf(const Candidate& can) {
+    AddressStart start = {0, 0};
+    if (!can.alive)
+        return start;
+    size_t length = can.length < sizeof start.bytes ? can.length : sizeof start.bytes;
+    unsigned char taken[sizeof start.mask] = {};
+    memset(taken, 0xFF, length);
+    memcpy(&start.bytes, can.address, length);
+    memcpy(&start.mask, taken, sizeof start.mask);
+    return start;
 }
 
 // Reads the separator and the token; true when the token is one of the
@@ -201,7 +199,8 @@ static TimeEntry readTimeEntry(Source& log, const LogLayout& layout, FILE* out, 
 ScanOutcome scan(Source& log, const char* first, const char* second, const LogLayout& layout,
                  FILE* out) {
     const Addresses addresses = {candidate(first), candidate(second)};
-    const OtherNode other = {namesOtherNode, &addresses};
+    const OtherNode other = {startOf(addresses.one), startOf(addresses.two), namesOtherNode,
+                             &addresses};
     ScanOutcome outcome = {noSession, 0};
     Looking looking = addressesOnly; // what the node's latest session waits for
     int diff = 0;                    // its difference, once its time entry is read

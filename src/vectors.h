@@ -12,9 +12,6 @@
 typedef unsigned char bytes16 __attribute__((vector_size(16)));
 typedef unsigned char bytes32 __attribute__((vector_size(32)));
 
-// The wide vectors' own test, where the processor has them: see wide_*.cpp.
-bool anyHit(bytes32 hits);
-
 namespace {
 
 template <class Bytes>
@@ -22,16 +19,6 @@ inline Bytes load(const unsigned char* p) {
     Bytes v;
     memcpy(&v, p, sizeof v);
     return v;
-}
-
-template <class Bytes>
-inline bool anyHit(Bytes hits) {
-    uint64_t words[sizeof hits / 8];
-    memcpy(words, &hits, sizeof words);
-    uint64_t any = 0;
-    for (uint64_t word : words)
-        any |= word;
-    return any != 0;
 }
 
 // Which end of a word holds its first byte in memory.
@@ -54,5 +41,36 @@ inline int firstHit(Bytes hits) {
                    (littleEndian() ? __builtin_ctzll(words[i]) : __builtin_clzll(words[i])) / 8;
     return sizeof hits;
 }
+
+// The tests on a vector of hits (bytes all set or all clear) that the
+// search makes, in portable code. A file built for some processor's
+// instructions may bring its own.
+template <class Vector>
+struct PortableTests {
+    typedef Vector Bytes;
+
+    static bool any(Bytes hits) {
+        uint64_t words[sizeof hits / 8];
+        memcpy(words, &hits, sizeof words);
+        uint64_t any = 0;
+        for (uint64_t word : words)
+            any |= word;
+        return any != 0;
+    }
+
+    // Bit i is set when byte i is.
+    static uint32_t bits(Bytes hits) {
+        uint64_t words[sizeof hits / 8];
+        memcpy(words, &hits, sizeof words);
+        uint32_t bits = 0;
+        for (unsigned i = 0; i < sizeof words / 8; i++) {
+            uint64_t word = littleEndian() ? words[i] : __builtin_bswap64(words[i]);
+            // Gathers the top bit of each byte, the first byte's lowest.
+            uint64_t tops = ((word & 0x8080808080808080u) * 0x0002040810204081u) >> 56;
+            bits |= static_cast<uint32_t>(tops) << (8 * i);
+        }
+        return bits;
+    }
+};
 
 } // namespace

@@ -4,15 +4,25 @@
 
 #include "address_search.h"
 
-bool anyHit(bytes32 hits) {
-    __m256i bits;
-    memcpy(&bits, &hits, sizeof bits);
-    return !_mm256_testz_si256(bits, bits);
-}
+namespace {
+
+struct Avx2Tests {
+    typedef bytes32 Bytes;
+
+    static __m256i bitsOf(Bytes hits) {
+        __m256i v;
+        memcpy(&v, &hits, sizeof v);
+        return v;
+    }
+    static bool any(Bytes hits) { return !_mm256_testz_si256(bitsOf(hits), bitsOf(hits)); }
+    static uint32_t bits(Bytes hits) { return static_cast<uint32_t>(_mm256_movemask_epi8(bitsOf(hits))); }
+};
+
+} // namespace
 
 InPlace findAddressWide(const unsigned char* p, const unsigned char* end, const OtherNode& other,
                         const unsigned char*& start, const unsigned char*& after) {
-    return findAddressIn<bytes32>(p, end, other, start, after);
+    return findAddressIn<Avx2Tests>(p, end, other, start, after);
 }
 
 bool processorHasWideVectors() { return __builtin_cpu_supports("avx2"); }

@@ -3,7 +3,7 @@
 
 InPlace findAddressWide(const unsigned char* p, const unsigned char* end, const OtherNode& other,
                         const unsigned char*& start, const unsigned char*& after) {
-    return findAddressIn<bytes16>(p, end, other, start, after);
+    return findAddressIn<PortableTests<bytes16>>(p, end, other, start, after);
 }
 
 bool processorHasWideVectors() { return false; }

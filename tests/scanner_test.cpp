@@ -103,6 +103,11 @@ const Case cases[] = {
      "2:5020/1A", nullptr, "", noSession, 0},
     {"a doubled first letter still starts a label", "AAddress : 2:5020/1\nT@00:00:04 00:00:00@",
      "2:5020/1", nullptr, lines("0:0:4", "0:0:0", 4), timed, 4},
+    {"an address shorter than a word", "Address : 1:1/1 Moscow\n@00:00:04 00:00:00@",
+     "1:1/1", nullptr, lines("0:0:4", "0:0:0", 4), timed, 4},
+    {"a carriage return inside the address hides nothing",
+     "Address : 2:50\r20/1\r\n@00:00:04 00:00:00@", "2:5020/1", nullptr,
+     lines("0:0:4", "0:0:0", 4), timed, 4},
     {"a newline inside a label breaks it", "Addr\ness : 2:5020/1\n@00:00:04 00:00:00@", "2:5020/1",
      nullptr, "", noSession, 0},
     {"a carriage return inside a label does not", "Add\r\rress : 2:5020/1\r\n@00:00:04 00:00:00@",
@@ -443,8 +448,11 @@ TEST(Scanner, LabelAfterNearMissesAtEveryOffset) {
     // Near misses of the label, some with colons and carriage returns among
     // them so that they cannot all be passed over at once, then the label,
     // whole or stretched by carriage returns, wherever it falls in a stride
-    // of vectors, in each width of vector the processor has.
+    // of vectors, in each width of vector the processor has. Text after the
+    // entry makes the label's end fall in a stride tested whole, not only in
+    // the rest of the block after the last stride.
     const std::string entry = expand(" 2:5020/1\n@00:00:04 00:00:00@", lineLayout);
+    const std::string after = "\r\n" + std::string(300, 'x');
     const char* const labels[] = {"Address :", "A\rddress :", "Addr\ress :", "Address \r:",
                                   "\rAddress :"};
     const char* const missesOf[] = {"AdAd:", "Adx", "Add:r", "Address", "Addrx",
@@ -458,9 +466,12 @@ TEST(Scanner, LabelAfterNearMissesAtEveryOffset) {
                     SCOPED_TRACE(std::string(wide ? "wide, " : "narrow, ") + "label " +
                                  ::testing::PrintToString(label) + " after " +
                                  ::testing::PrintToString(before));
-                    ScanResult got = scanText(before + label + entry, "2:5020/1", nullptr, lineLayout);
-                    EXPECT_EQ(got.report, lines("0:0:4", "0:0:0", 4));
-                    EXPECT_EQ(got.last, timed);
+                    for (const std::string& tail : {std::string(), after}) {
+                        ScanResult got = scanText(before + label + entry + tail, "2:5020/1", nullptr,
+                                                  lineLayout);
+                        EXPECT_EQ(got.report, lines("0:0:4", "0:0:0", 4));
+                        EXPECT_EQ(got.last, timed);
+                    }
                     before += misses[before.size() % strlen(misses)];
                 }
             }

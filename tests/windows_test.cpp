@@ -1,11 +1,16 @@
 // Test-only, for Windows: the Windows side of the platform seam, where it
-// needs no system state, and the date text in 32 and 64 bits, run under
-// Wine. Ends with "N passed, N failed".
+// needs no system state, the date text in 32 and 64 bits, and the scanner in
+// each width of vector the Windows programs are built with, run under Wine.
+// Ends with "N passed, N failed".
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "address_search.h"
 #include "platform_windows.h"
+#include "random_log.h"
+#include "reference_scanner.h"
 #include "report.h"
 
 static int passed = 0, failed = 0;
@@ -53,6 +58,72 @@ static bool privilegeEnabled() {
     return enabled;
 }
 
+// The real scanner's result on `log`: in place when `block` is 0, otherwise
+// read from a file in blocks of that size. The report goes through a file.
+static ScanResult scanned(const std::string& log, const char* first, const char* second,
+                          const LogLayout& layout, size_t block) {
+    FILE* out = fopen("scan.out", "w+b");
+    FILE* in = nullptr;
+    std::string buffer(block, '\0');
+    Source source = memorySource(log.data(), log.size());
+    if (block > 0) {
+        in = fopen("scan.log", "w+b");
+        fwrite(log.data(), 1, log.size(), in);
+        rewind(in);
+        source = fileSource(in, reinterpret_cast<unsigned char*>(&buffer[0]), block);
+    }
+    ScanOutcome outcome = scan(source, first, second, layout, out);
+    if (in)
+        fclose(in);
+    std::string report;
+    rewind(out);
+    for (int c = fgetc(out); c != EOF; c = fgetc(out))
+        report += static_cast<char>(c);
+    fclose(out);
+    return {report, outcome.last, outcome.diff};
+}
+
+static bool agrees(const ScanResult& got, const ScanResult& want) {
+    return got.report == want.report && got.last == want.last && got.diff == want.diff;
+}
+
+// The scanner agrees with the plain reference in each width of vector: on
+// random logs, and on a label, whole or stretched by carriage returns, after
+// near misses, wherever it falls in a stride, with text after it.
+static void checkScannerWidths() {
+    const size_t blocks[] = {0, 1, 7, 64, 4096};
+    int disagreements = 0;
+    for (unsigned seed = 0; seed < 1000; seed++) {
+        allowWideVectors(seed % 2 == 0);
+        RandomLog log = randomLog(seed);
+        ScanResult want = referenceScan(log.text, log.first, log.second, *log.layout);
+        size_t block = blocks[seed % (sizeof blocks / sizeof blocks[0])];
+        disagreements += !agrees(scanned(log.text, log.first, log.second, *log.layout, block), want);
+    }
+    check(disagreements == 0, "the scanner agrees with the reference on random logs");
+
+    const std::string entry = " 2:5020/1\nTime : 22 Dec 2026 00:00:04\nLocal  clock: 00:00:00 "
+                              "Password-protected session\n\r\n" + std::string(200, 'x');
+    disagreements = 0;
+    for (bool wide : {true, false}) {
+        allowWideVectors(wide);
+        for (const char* label : {"Address :", "Addr\ress :", "A\rddress :", "Address \r:"}) {
+            for (const char* misses : {"AdAd:", "Adx", "Address", "A\r", "x\r"}) {
+                std::string before;
+                while (before.size() < 160) {
+                    std::string log = before + label + entry;
+                    disagreements += !agrees(scanned(log, "2:5020/1", nullptr, lineLayout, 0),
+                                             referenceScan(log, "2:5020/1", nullptr, lineLayout));
+                    before += misses[before.size() % strlen(misses)];
+                }
+            }
+        }
+    }
+    allowWideVectors(true);
+    check(disagreements == 0, "the scanner agrees with the reference on labels after near misses");
+    check(wideVectors() == processorHasWideVectors(), "the wide vectors are used where the processor has them");
+}
+
 int main() {
     check(sizeof(time_t) == 8, "time_t has 64 bits");
 
@@ -89,6 +160,8 @@ int main() {
     check(wide && wide[0] == 0x416 && wide[1] == 0, "UTF-8 to UTF-16");
     char* oem = narrowText(L"\x2500\x250c", 437);
     check(oem && strcmp(oem, "\xc4\xda") == 0, "UTF-16 to code page 437");
+
+    checkScannerWidths();
 
     printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
