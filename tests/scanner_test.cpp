@@ -454,7 +454,7 @@ TEST(Scanner, LabelAfterNearMissesAtEveryOffset) {
     const std::string entry = expand(" 2:5020/1\n@00:00:04 00:00:00@", lineLayout);
     const std::string after = "\r\n" + std::string(300, 'x');
     const char* const labels[] = {"Address :", "A\rddress :", "Addr\ress :", "Address \r:",
-                                  "\rAddress :"};
+                                  "\rAddress :", "Address :\r"};
     const char* const missesOf[] = {"AdAd:", "Adx", "Add:r", "Address", "Addrx",
                                     "Ad\r\n", "A\r", "Address\r:", "x\r"};
     for (bool wide : {true, false}) {

@@ -107,7 +107,8 @@ static void checkScannerWidths() {
     disagreements = 0;
     for (bool wide : {true, false}) {
         allowWideVectors(wide);
-        for (const char* label : {"Address :", "Addr\ress :", "A\rddress :", "Address \r:"}) {
+        for (const char* label :
+             {"Address :", "Addr\ress :", "A\rddress :", "Address \r:", "\rAddress :", "Address :\r"}) {
             for (const char* misses : {"AdAd:", "Adx", "Address", "A\r", "x\r"}) {
                 std::string before;
                 while (before.size() < 160) {
