@@ -54,7 +54,9 @@ inline bool surelyNot(const AddressStart& address, uint64_t text) {
         return true;
     const uint64_t ones = 0x0101010101010101u;
     uint64_t returns = text ^ (ones * '\r'); // a zero byte where a carriage return is
-    // Exact where the mask falls: a byte is taken for zero only above a real one.
+    // A byte is taken for zero wrongly only above a real zero in the word:
+    // exact in the mask's bytes where the first byte is the lowest, and
+    // cautious where it is the highest.
     uint64_t hidden = (returns - ones) & ~returns & (ones * 0x80) & address.mask;
     return ((text ^ address.bytes) & address.mask) != 0 && hidden == 0;
 }
