@@ -93,9 +93,10 @@ Label nextLabel(Source& log, Looking looking, const OtherNode& other) {
         // of the log is passed over so.
         while (looking == addressesOnly) {
             const unsigned char *start, *after;
-            InPlace found = wideVectors()
-                                ? findAddressWide(log.next, log.end, other, start, after)
-                                : findAddressIn<PortableTests<bytes16>>(log.next, log.end, other, start, after);
+            InPlace found =
+                wideVectors()
+                    ? findAddressWide(log.next, log.end, other, start, after)
+                    : findAddressIn<PortableTests<bytes16>>(log.next, log.end, other, start, after);
             if (found == notThere) {
                 log.next = log.end;
                 if (!refill(log))
