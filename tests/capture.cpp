@@ -13,3 +13,7 @@ std::string Capture::text() {
     fflush(file);
     return std::string(data, size);
 }
+
+FILE* streamOf(const std::string& text) {
+    return fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+}

@@ -12,7 +12,7 @@ ScanResult scanText(const std::string& log, const char* first, const char* secon
         Source src = memorySource(log.data(), log.size());
         found = scan(src, first, second, layout, out.file);
     } else {
-        FILE* file = fmemopen(const_cast<char*>(log.data()), log.size(), "rb");
+        FILE* file = streamOf(log);
         std::vector<unsigned char> block(blockSize);
         Source src = fileSource(file, block.data(), block.size());
         found = scan(src, first, second, layout, out.file);

@@ -10,8 +10,8 @@
 #include "address_search.h"
 #include "platform_windows.h"
 #include "random_log.h"
-#include "reference_scanner.h"
 #include "report.h"
+#include "scan_text.h"
 
 static int passed = 0, failed = 0;
 
@@ -58,31 +58,6 @@ static bool privilegeEnabled() {
     return enabled;
 }
 
-// The real scanner's result on `log`: in place when `block` is 0, otherwise
-// read from a file in blocks of that size. The report goes through a file.
-static ScanResult scanned(const std::string& log, const char* first, const char* second,
-                          const LogLayout& layout, size_t block) {
-    FILE* out = fopen("scan.out", "w+b");
-    FILE* in = nullptr;
-    std::string buffer(block, '\0');
-    Source source = memorySource(log.data(), log.size());
-    if (block > 0) {
-        in = fopen("scan.log", "w+b");
-        fwrite(log.data(), 1, log.size(), in);
-        rewind(in);
-        source = fileSource(in, reinterpret_cast<unsigned char*>(&buffer[0]), block);
-    }
-    ScanOutcome outcome = scan(source, first, second, layout, out);
-    if (in)
-        fclose(in);
-    std::string report;
-    rewind(out);
-    for (int c = fgetc(out); c != EOF; c = fgetc(out))
-        report += static_cast<char>(c);
-    fclose(out);
-    return {report, outcome.last, outcome.diff};
-}
-
 static bool agrees(const ScanResult& got, const ScanResult& want) {
     return got.report == want.report && got.last == want.last && got.diff == want.diff;
 }
@@ -98,7 +73,7 @@ static void checkScannerWidths() {
         RandomLog log = randomLog(seed);
         ScanResult want = referenceScan(log.text, log.first, log.second, *log.layout);
         size_t block = blocks[seed % (sizeof blocks / sizeof blocks[0])];
-        disagreements += !agrees(scanned(log.text, log.first, log.second, *log.layout, block), want);
+        disagreements += !agrees(scanText(log.text, log.first, log.second, *log.layout, block), want);
     }
     check(disagreements == 0, "the scanner agrees with the reference on random logs");
 
@@ -113,7 +88,7 @@ static void checkScannerWidths() {
                 std::string before;
                 while (before.size() < 160) {
                     std::string log = before + label + entry;
-                    disagreements += !agrees(scanned(log, "2:5020/1", nullptr, lineLayout, 0),
+                    disagreements += !agrees(scanText(log, "2:5020/1", nullptr, lineLayout),
                                              referenceScan(log, "2:5020/1", nullptr, lineLayout));
                     before += misses[before.size() % strlen(misses)];
                 }
