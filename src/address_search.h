@@ -112,19 +112,16 @@ inline const unsigned char* heldFrom(const unsigned char* p, const unsigned char
 inline InPlace findAmong(uint64_t low, uint64_t high, const unsigned char* p,
                          const unsigned char* end, const OtherNode& other,
                          const unsigned char*& start, const unsigned char*& after) {
-    while ((low | high) != 0) {
-        bool inLow = low != 0;
-        uint64_t places = inLow ? low : high;
-        const unsigned char* at = p + (inLow ? 0 : 64) + __builtin_ctzll(places);
-        places &= places - 1;
-        low = inLow ? places : low;
-        high = inLow ? high : places;
-        if (!restAt(at))
-            continue;
-        start = at;
-        after = at + labelLength;
-        if (!namesOther(other, after, end))
-            return there;
+    for (int half = 0; half < 2; half++) {
+        for (uint64_t places = half == 0 ? low : high; places != 0; places &= places - 1) {
+            const unsigned char* at = p + 64 * half + __builtin_ctzll(places);
+            if (!restAt(at))
+                continue;
+            start = at;
+            after = at + labelLength;
+            if (!namesOther(other, after, end))
+                return there;
+        }
     }
     return notThere;
 }
