@@ -16,5 +16,7 @@ cmake -S . -B build-example -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DKORVAN_FUZZ=OFF -DKORVAN_BENCH=OFF >/dev/null
 cmake --build build-example --target korvan fakeclock >/dev/null
 
-exec unshare -U -r env LD_PRELOAD="$PWD/build-example/libfakeclock.so" \
+# In Moscow's zone, where the example logs were written, so that the report
+# is the same everywhere.
+exec unshare -U -r env TZ=MSK-3 LD_PRELOAD="$PWD/build-example/libfakeclock.so" \
     build-example/korvan examples/line_1.log 2:5020/1 "$@"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "labels.h"
-#include "scanner.h"
+#include "mailer_log.h"
 #include "vectors.h"
 
 enum InPlace { notThere, there, unknown };

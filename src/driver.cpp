@@ -13,10 +13,21 @@ static void printBanner(const Program& program, FILE* out) {
     fprintf(out, "usage: korvan.exe %s 2:5020/1\n", program.logName);
 }
 
-// A run fails, too, when its report could not be written.
+// A report that could not be written outweighs all else: whoever reads the
+// status has nothing else to go by.
 static ExitStatus finish(ExitStatus status, FILE* report, FILE* out) {
     bool written = endReport(report, out);
-    return written ? status : exitFailure;
+    return written ? status : exitReportUnwritten;
+}
+
+static bool asksForHelp(int argc, char** argv) {
+    if (argc != 2)
+        return false;
+    static const char* const words[] = {"--help", "-h", "-?"};
+    for (const char* word : words)
+        if (strcmp(argv[1], word) == 0)
+            return true;
+    return false;
 }
 
 // What a run does once it has its arguments and the stream of its report.
@@ -24,7 +35,7 @@ static ExitStatus report(int argc, char** argv, const Program& program, const Pl
                          FILE* out) {
     if (argc < 3) {
         printBanner(program, out);
-        return exitUsage;
+        return asksForHelp(argc, argv) ? exitOk : exitUsage;
     }
     const char* path = argv[1];
     const char* first = argv[2];
@@ -33,7 +44,7 @@ static ExitStatus report(int argc, char** argv, const Program& program, const Pl
     FILE* log = platform.openLog(platform.context, path);
     if (!log) {
         fprintf(out, "Error opening %s", shownText(path));
-        return exitFailure;
+        return exitLogUnreadable;
     }
     bool utf8 = isUtf8Terminal(out);
     printFrame(out, true, utf8);
@@ -45,23 +56,31 @@ static ExitStatus report(int argc, char** argv, const Program& program, const Pl
     alignas(64) static unsigned char block[logBlockSize];
     Source src = fileSource(log, block, sizeof block);
     ScanOutcome found = scan(src, first, second, *program.layout, out);
-    bool done = false;
+    ExitStatus status;
     if (src.readError != 0) {
         // The log was not read to its end: its last session is unknown.
         fprintf(out, "\n* Error reading %s: %s\n", shownText(path), strerror(src.readError));
+        status = exitLogUnreadable;
     } else if (found.last == noSession) {
         // A mistyped address or the wrong log: not the same as equal clocks.
         fprintf(out, "* No session of the node in the log\n");
+        status = exitNoSession;
     } else if (found.last == noTime) {
         // An earlier session's difference was applied after that session.
         fprintf(out, "* No time from the last session, clock left alone\n");
+        status = exitNoTime;
+    } else if (found.last == laterSession) {
+        // Not run right after the node's session: its difference is stale,
+        // or the session was closed by a line its caller wrote.
+        fprintf(out, "* A later session of another node, clock left alone\n");
+        status = exitNoTime;
     } else {
-        done = adjust(found.diff, platform, out);
+        status = adjust(found.diff, platform, out) ? exitOk : exitClockNotSet;
     }
 
     printFrame(out, false, utf8);
     fclose(log);
-    return done ? exitOk : exitFailure;
+    return status;
 }
 
 ExitStatus run(int argc, char** argv, const Program& program, const Platform& platform,

@@ -6,11 +6,16 @@
 #include "platform.h"
 #include "scanner.h"
 
+// What a run's exit status tells whoever started it, the mailer most often,
+// which logs only this.
 enum ExitStatus {
-    exitOk = 0,      // the report was printed; the clock was set or needed no change
-    exitFailure = 1, // the log could not be opened or read, it held no time from the node's last
-                     // session, the clock was not set, or the report was not written
-    exitUsage = 2,   // an argument is missing: the banner was printed
+    exitOk = 0,              // the clock was stepped or needed no step; or only help was asked for
+    exitClockNotSet = 1,     // the system refused to set the clock
+    exitUsage = 2,           // an argument is missing: the banner was printed
+    exitLogUnreadable = 3,   // the log could not be opened or read to its end
+    exitNoSession = 4,       // no session of the node in the log: a wrong address, log or program
+    exitNoTime = 5,          // the node's last session gave no time that may be used
+    exitReportUnwritten = 6, // the report could not be written; the clock may have been stepped
 };
 
 // What tells the two programs apart.

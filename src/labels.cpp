@@ -1,14 +1,10 @@
 #include "labels.h"
 
 #include "address_search.h"
-#include "scanner.h"
 
-// Only the first five characters of "Time :" are looked for.
-static const char str2[] = "Time ";
 static const int timeLabelLength = sizeof str2 - 1;
-
-static const char* const verdicts[] = {"Password-protected session", "Encrypted (",
-                                       "Non-password session"};
+static const int mailerLabelLength = sizeof mailerField - 1;
+static const int phraseCount = sizeof phrases / sizeof phrases[0];
 
 // One step of a label search: `matched` characters of the label are matched
 // so far. A character that breaks a partial match may start a new one.
@@ -24,29 +20,37 @@ static bool advance(int& matched, const char* label, int length, int c) {
     return true;
 }
 
-// A verdict being read: the phrase that its first character chose, and how
-// much of it has been matched.
-struct Verdict {
-    const char* phrase; // null while none is being read
+// The phrases that the text of a line still spells, as it is read from its
+// start: a bit for each, and how many characters they have matched.
+struct Spelling {
+    uint32_t alive;
     int matched;
 };
+static_assert(phraseCount <= 32, "a bit for each phrase");
 
-// One step of the verdict search for the character c at `column` of its
-// line. Returns true when a whole phrase has been matched.
-static bool advanceVerdict(Verdict& verdict, long column, int c) {
-    if (verdict.phrase) {
-        if (c != static_cast<unsigned char>(verdict.phrase[verdict.matched])) {
-            verdict.phrase = nullptr;
-            return false;
-        }
-        verdict.matched++;
-        return verdict.phrase[verdict.matched] == '\0';
+static const Label labelOf[] = {authenticatedLabel, unprotectedLabel, refusedLabel};
+
+// One step of the phrase search for the character c at `column` of its line.
+// Returns the label of the phrase that c completes, or endOfLog for none.
+static Label advancePhrase(Spelling& spelling, long column, int c) {
+    if (column == stampLength) {
+        spelling = {(1u << phraseCount) - 1, 0};
+    } else if (spelling.alive == 0) {
+        return endOfLog;
     }
-    if (column == verdictColumn)
-        for (const char* phrase : verdicts)
-            if (c == static_cast<unsigned char>(phrase[0]))
-                verdict = {phrase, 1};
-    return false;
+    int at = spelling.matched++;
+    for (int i = 0; i < phraseCount; i++) {
+        if (!(spelling.alive & (1u << i)))
+            continue;
+        const char* text = phrases[i].text;
+        if (c != static_cast<unsigned char>(text[at])) {
+            spelling.alive &= ~(1u << i);
+        } else if (text[at + 1] == '\0') {
+            spelling.alive = 0;
+            return labelOf[phrases[i].verdict];
+        }
+    }
+    return endOfLog;
 }
 
 // Back at rest: no label is partly matched, so the skip in place may go on.
@@ -57,7 +61,8 @@ static const int atRest = -1;
 static int byCharacter(Source& log, Looking looking) {
     int inAddress = 0; // characters of the address label matched
     int inTime = 0;    // characters of the time label matched
-    Verdict verdict = {nullptr, 0};
+    int inMailer = 0;  // characters of the mailer label matched
+    Spelling spelling = {0, 0};
     for (;;) {
         int c = nextChar(log);
         if (c < 0)
@@ -69,11 +74,17 @@ static int byCharacter(Source& log, Looking looking) {
         bool address = advance(inAddress, str1, addresses::labelLength, c);
         if (address && !lineBefore(log, at).field)
             return addressLabel;
-        if (looking == alsoTime && !address && advance(inTime, str2, timeLabelLength, c) &&
-            !lineBefore(log, at).field)
-            return timeLabel;
-        if (looking == alsoVerdict && advanceVerdict(verdict, lineBefore(log, at).column, c))
-            return verdictLabel;
+        if (looking == alsoTime && !address) {
+            if (advance(inTime, str2, timeLabelLength, c) && !lineBefore(log, at).field)
+                return timeLabel;
+            if (advance(inMailer, mailerField, mailerLabelLength, c) && !lineBefore(log, at).field)
+                return mailerLabel;
+        }
+        if (looking == alsoVerdicts) {
+            Label phrase = advancePhrase(spelling, lineBefore(log, at).column, c);
+            if (phrase != endOfLog)
+                return phrase;
+        }
         if (looking == addressesOnly && inAddress == 0)
             return atRest;
     }

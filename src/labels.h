@@ -3,30 +3,35 @@
 // The remote node's words (its station and sysop names, flags, mailer name,
 // the password it presented) reach the log too, so a label counts only where
 // the mailer puts it:
-// - "Address :" and "Time " when they are the first field label of their
-//   line: nothing before them on the line is a space followed by a colon;
-// - a verdict of acceptance, "Password-protected session", "Encrypted (" or
-//   "Non-password session", at the start of a line's text, right after the
-//   23 characters of its stamp.
+// - "Address :", "Time " and "Mailer :" when they are the first field label
+//   of their line: nothing before them on the line is a space followed by a
+//   colon;
+// - a phrase of the mailer's verdict on a session at the start of a line's
+//   text, right after the 23 characters of its stamp.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
+#include "mailer_log.h"
 #include "source.h"
 
 enum Label {
-    addressLabel, // "Address :"
-    timeLabel,    // "Time ", the first five characters of "Time :"
-    verdictLabel, // the mailer accepted the session
+    addressLabel,       // "Address :"
+    timeLabel,          // "Time ", the first five characters of "Time :"
+    mailerLabel,        // "Mailer :"
+    authenticatedLabel, // a phrase that says the session's password was checked
+    unprotectedLabel,   // a phrase that says the session had no password
+    refusedLabel,       // a phrase that says the session was refused
     endOfLog,
 };
 
 // Which labels are looked for besides the address label, which always is.
 enum Looking {
     addressesOnly,
-    alsoTime,    // an entry of the node waits for its time entry
-    alsoVerdict, // an entry of the node waits for the mailer's verdict
+    alsoTime,     // a session of the node waits for its time entry: the time
+                  // label, and the mailer label before it
+    alsoVerdicts, // a session of the node has its time: the verdict phrases
 };
 
 // The first characters of an address looked for, up to eight, as they lie in
@@ -38,9 +43,9 @@ struct AddressStart {
 
 // While only addresses are looked for, an address label followed by another
 // node's address changes nothing, whether or not it counts, and is passed
-// over without asking more. Most often the address's first bytes tell;
-// otherwise `names`, asked of the text that follows the label in the block,
-// tells so.
+// over without asking more: no session of the node has a time then that a
+// later one of another node would void. Most often the address's first bytes tell; otherwise `names`, asked
+// of the text that follows the label in the block, tells so.
 struct OtherNode {
     AddressStart one, two;
     bool (*names)(const unsigned char* text, const unsigned char* end, const void* context);
@@ -75,6 +80,3 @@ inline bool namesOther(const OtherNode& other, const unsigned char* text, const 
 
 // Reads on to the end of the next label that counts and returns which it is.
 Label nextLabel(Source& log, Looking looking, const OtherNode& other);
-
-// The column of a line at which the text after its stamp begins.
-inline constexpr long verdictColumn = 23;

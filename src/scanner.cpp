@@ -2,18 +2,9 @@
 
 #include <cstring>
 
-#include "vectors.h"
 #include "labels.h"
-
-static const int maxBlockLength = 32;
-
-static constexpr bool fits(const LogLayout& l) {
-    return l.firstBlockLength <= maxBlockLength && l.secondBlockLength <= maxBlockLength &&
-           l.remoteHourAt + 1 < l.firstBlockLength && l.remoteMinuteAt + 1 < l.firstBlockLength &&
-           l.remoteSecondAt + 1 < l.firstBlockLength && l.localHourAt + 1 < l.secondBlockLength &&
-           l.localMinuteAt + 1 < l.secondBlockLength && l.localSecondAt + 1 < l.secondBlockLength;
-}
-static_assert(fits(lineLayout) && fits(ipLayout), "a layout's digits must lie inside its blocks");
+#include "time_entry.h"
+#include "vectors.h"
 
 // An address a token is compared with, as the token is read: `alive` while
 // the token so far still spells it.
@@ -129,71 +120,23 @@ static bool readToken(Source& log, const Candidate& one, const Candidate& two) {
     return spelled(first, length) || spelled(second, length);
 }
 
-// Reads `length` characters into `block`; false when the log ends first.
-static bool readBlock(Source& log, unsigned char* block, int length) {
-    for (int i = 0; i < length; i++) {
-        int c = nextChar(log);
-        if (c < 0)
-            return false;
-        block[i] = static_cast<unsigned char>(c);
-    }
-    return true;
-}
+// The node's latest session, as far as it has been read.
+struct Session {
+    bool fromOwnMailer; // its mailer is this very one
+    int diff;           // once its time entry is read
+    bool authenticated, unprotected, refused; // what the mailer's phrases said of it
+};
 
-// The two digits at block[at] as a number, when they are digits and the
-// number is at most `max`.
-static bool digitPair(const unsigned char* block, int at, int max, int& value) {
-    int tens = block[at] - '0';
-    int units = block[at + 1] - '0';
-    if (tens < 0 || tens > 9 || units < 0 || units > 9)
-        return false;
-    value = tens * 10 + units;
-    return value <= max;
-}
-
-static bool clockTime(const unsigned char* block, int hourAt, int minuteAt, int secondAt, int& hh,
-                      int& mm, int& ss) {
-    return digitPair(block, hourAt, 23, hh) && digitPair(block, minuteAt, 59, mm) &&
-           digitPair(block, secondAt, 59, ss);
-}
-
-// Two clocks a few seconds apart across midnight are a few seconds apart, not
-// almost a day.
-static int foldIntoDay(int diff) {
-    if (diff > 43200)
-        return diff - 86400;
-    if (diff < -43200)
-        return diff + 86400;
-    return diff;
-}
-
-enum TimeEntry { cutOff, badTime, goodTime };
-
-// Reads the time entry that follows the time label and prints its lines.
-// `diff` is set when the entry is good.
-static TimeEntry readTimeEntry(Source& log, const LogLayout& layout, FILE* out, int& diff) {
-    unsigned char skipped[maxBlockLength];
-    unsigned char first[maxBlockLength];
-    unsigned char second[maxBlockLength];
-    if (!readBlock(log, skipped, layout.timeSkip) ||
-        !readBlock(log, first, layout.firstBlockLength) ||
-        !readBlock(log, second, layout.secondBlockLength))
-        return cutOff;
-    int hh1, mm1, ss1, hh2, mm2, ss2;
-    if (!clockTime(first, layout.remoteHourAt, layout.remoteMinuteAt, layout.remoteSecondAt, hh1,
-                   mm1, ss1) ||
-        !clockTime(second, layout.localHourAt, layout.localMinuteAt, layout.localSecondAt, hh2,
-                   mm2, ss2)) {
-        fprintf(out, "\n* Bad time entry, skipped\n");
-        return badTime;
-    }
-    int rtime = hh1 * 3600 + mm1 * 60 + ss1;
-    int ltime = hh2 * 3600 + mm2 * 60 + ss2;
-    diff = foldIntoDay(rtime - ltime);
-    fprintf(out, "\nremote time %i:%i:%i\n", hh1, mm1, ss1);
-    fprintf(out, " local time %i:%i:%i\n", hh2, mm2, ss2);
-    fprintf(out, "  diff time %i sec\n", diff);
-    return goodTime;
+// Once the session has ended: whether it counts, and the line of one that
+// does not.
+static bool judged(const Session& s, FILE* out) {
+    if (!s.refused && !s.unprotected && s.authenticated)
+        return true;
+    if (!s.refused && s.unprotected)
+        fprintf(out, "\n* Session not password-protected, skipped\n");
+    else
+        fprintf(out, "\n* Session not accepted by the mailer, skipped\n");
+    return false;
 }
 
 ScanOutcome scan(Source& log, const char* first, const char* second, const LogLayout& layout,
@@ -203,18 +146,24 @@ ScanOutcome scan(Source& log, const char* first, const char* second, const LogLa
                              &addresses};
     ScanOutcome outcome = {noSession, 0};
     Looking looking = addressesOnly; // what the node's latest session waits for
-    int diff = 0;                    // its difference, once its time entry is read
+    Session session = {};
     for (;;) {
         Label label = nextLabel(log, looking, other);
-        if (label == verdictLabel) {
-            outcome = {timed, diff};
-            looking = addressesOnly;
+        switch (label) {
+        case mailerLabel:
+            if (readIfNext(log, " ") && readIfNext(log, ownMailer))
+                session.fromOwnMailer = true;
             continue;
+        case authenticatedLabel: session.authenticated = true; continue;
+        case unprotectedLabel: session.unprotected = true; continue;
+        case refusedLabel: session.refused = true; continue;
+        default: break;
         }
         // Any address entry that counts, or the end of the log, ends the
-        // session before it.
-        if (looking == alsoVerdict)
-            fprintf(out, "\n* Session not accepted by the mailer, skipped\n");
+        // session before it; of a session judged so, whatever address comes
+        // next is found here, not passed over.
+        if (looking == alsoVerdicts && judged(session, out))
+            outcome = {timed, session.diff};
         if (label == endOfLog)
             return outcome;
         if (label == addressLabel) {
@@ -222,12 +171,25 @@ ScanOutcome scan(Source& log, const char* first, const char* second, const LogLa
             if (readToken(log, addresses.one, addresses.two)) {
                 outcome = {noTime, 0};
                 looking = alsoTime;
+                session = {};
+            } else if (outcome.last == timed) {
+                outcome = {laterSession, 0};
             }
             continue;
         }
-        TimeEntry entry = readTimeEntry(log, layout, out, diff);
+        EntryTimes t;
+        TimeEntry entry = readTimeEntry(log, layout, session.fromOwnMailer, t);
         if (entry == cutOff)
             return outcome;
-        looking = entry == goodTime ? alsoVerdict : addressesOnly;
+        looking = addressesOnly;
+        if (entry == badTime) {
+            fprintf(out, "\n* Bad time entry, skipped\n");
+            continue;
+        }
+        fprintf(out, "\nremote time %i:%i:%i\n", t.hh1, t.mm1, t.ss1);
+        fprintf(out, " local time %i:%i:%i\n", t.hh2, t.mm2, t.ss2);
+        fprintf(out, "  diff time %i sec\n", t.diff);
+        session.diff = t.diff;
+        looking = alsoVerdicts;
     }
 }

@@ -40,10 +40,7 @@ Source fileSource(FILE* file, unsigned char* buffer, size_t capacity) {
     return src;
 }
 
-// Brings src.line from src.lineAt forward to `to`.
-static void followLine(Source& src, const unsigned char* to) {
-    const unsigned char* from = src.lineAt;
-    LineState line = src.line;
+LineState followedBy(LineState line, const unsigned char* from, const unsigned char* to) {
     // Only the text after the last newline belongs to the line.
     for (const unsigned char* p = to; p > from; p--) {
         if (p[-1] == '\n') {
@@ -60,7 +57,12 @@ static void followLine(Source& src, const unsigned char* to) {
         line.space = c == ' ';
         line.column++;
     }
-    src.line = line;
+    return line;
+}
+
+// Brings src.line from src.lineAt forward to `to`.
+static void followLine(Source& src, const unsigned char* to) {
+    src.line = followedBy(src.line, src.lineAt, to);
     src.lineAt = to;
 }
 
@@ -78,10 +80,41 @@ static void handOutCtrlZ(Source& src) {
     startBlock(src, ctrlZs, ctrlZs + n);
 }
 
+void readAgain(Source& src, const unsigned char* text, size_t length, LineState before) {
+    static unsigned char again[2 * maxReadAgain];
+    unsigned char joined[sizeof again];
+    memcpy(joined, text, length);
+    if (src.resumeEnd) {
+        // Already reading text again: the rest of it follows. (The scanner
+        // never reads text again from inside text it reads again; the bound
+        // only keeps the buffer whole.)
+        size_t rest = src.end - src.next;
+        if (rest > sizeof joined - length)
+            rest = sizeof joined - length;
+        memcpy(joined + length, src.next, rest);
+        length += rest;
+    } else {
+        src.resumeNext = src.next;
+        src.resumeEnd = src.end;
+    }
+    memcpy(again, joined, length);
+    startBlock(src, again, again + length);
+    src.line = before;
+}
+
 bool refill(Source& src) {
     for (;;) {
         // A line that goes on in the next block takes what it held along.
         followLine(src, src.end);
+        if (src.resumeEnd) {
+            const unsigned char* next = src.resumeNext;
+            const unsigned char* end = src.resumeEnd;
+            src.resumeEnd = nullptr;
+            if (next < end) {
+                startBlock(src, next, end);
+                return true;
+            }
+        }
         if (src.parkedEnd) {
             if (src.heldCtrlZ > 0) {
                 handOutCtrlZ(src);

@@ -34,6 +34,9 @@ struct Source {
     // the scanner asks.
     const unsigned char* lineAt;
     LineState line;
+    // The rest of a block that waits while text already read is read again.
+    const unsigned char* resumeNext;
+    const unsigned char* resumeEnd; // null when no block waits so
 };
 
 // A log held in memory (tests, fuzzing).
@@ -49,6 +52,15 @@ bool refill(Source& src);
 // after any point asked for before in it.
 const LineState& lineBefore(Source& src, const unsigned char* at);
 
+// The line `line` after the text [from, to), carriage returns dropped.
+LineState followedBy(LineState line, const unsigned char* from, const unsigned char* to);
+
+// Hands out `length` characters of text already read once more, before the
+// rest of the log; `before` is the line as it stood before them. At most
+// maxReadAgain characters, and none of them a carriage return.
+inline constexpr size_t maxReadAgain = 256;
+void readAgain(Source& src, const unsigned char* text, size_t length, LineState before);
+
 // The next character of the text, or -1 at the end of the log.
 inline int nextChar(Source& src) {
     for (;;) {
@@ -58,4 +70,26 @@ inline int nextChar(Source& src) {
         if (c != '\r')
             return c;
     }
+}
+
+// The next character of the text, left unread, or -1 at the end of the log.
+inline int peekChar(Source& src) {
+    for (;;) {
+        if (src.next == src.end && !refill(src))
+            return -1;
+        if (*src.next != '\r')
+            return *src.next;
+        src.next++;
+    }
+}
+
+// Reads `text` when the log goes on with it; otherwise reads at most the part
+// of it that the log goes on with, and none of what differs.
+inline bool readIfNext(Source& src, const char* text) {
+    for (; *text; text++) {
+        if (peekChar(src) != static_cast<unsigned char>(*text))
+            return false;
+        src.next++;
+    }
+    return true;
 }

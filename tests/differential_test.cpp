@@ -1,23 +1,30 @@
 #include <gtest/gtest.h>
 
+
 #include "address_search.h"
 #include "random_log.h"
+#include "scan_report.h"
 #include "scan_text.h"
 
 namespace {
 
 TEST(Differential, ScannerAgreesWithReferenceOnRandomLogs) {
     const size_t blockSizes[] = {0, 1, 2, 3, 5, 7, 13, 64, 4096};
-    for (unsigned seed = 0; seed < 3000; seed++) {
-        // Every other log with the narrow vectors, where the processor has wide ones.
-        allowWideVectors(seed % 2 == 0);
+    const char* const zones[] = {"UTC0", "MSK-3", "EST5EDT,M3.2.0,M11.1.0", "XXX-5:30"};
+    for (unsigned seed = 0; seed < 6000; seed++) {
+        Zone zone(zones[seed % 4]);
+        // Every other pair of logs with the narrow vectors, where the
+        // processor has wide ones.
+        allowWideVectors(seed / 2 % 2 == 0);
         RandomLog log = randomLog(seed);
         ScanResult want = referenceScan(log.text, log.first, log.second, *log.layout);
         size_t block = blockSizes[seed % (sizeof blockSizes / sizeof blockSizes[0])];
         ScanResult got = scanText(log.text, log.first, log.second, *log.layout, block);
         if (got.report != want.report || got.last != want.last || got.diff != want.diff) {
-            ADD_FAILURE() << "seed " << seed << ", block " << block << "\nreal:\n"
-                          << got.report << "reference:\n" << want.report;
+            ADD_FAILURE() << "seed " << seed << ", block " << block << ", " << zones[seed % 4]
+                          << "\nreal (" << got.last << ", " << got.diff << "):\n"
+                          << got.report << "reference (" << want.last << ", " << want.diff
+                          << "):\n" << want.report;
             break;
         }
     }
@@ -26,20 +33,22 @@ TEST(Differential, ScannerAgreesWithReferenceOnRandomLogs) {
 
 TEST(Differential, RandomLogsReachEveryOutcome) {
     // Otherwise the comparison above could pass on logs that never hold an entry.
-    int entries = 0, bad = 0, refused = 0, outcomes[3] = {};
-    for (unsigned seed = 0; seed < 3000; seed++) {
+    int entries = 0, bad = 0, refused = 0, unprotected = 0, outcomes[4] = {};
+    for (unsigned seed = 0; seed < 6000; seed++) {
         RandomLog log = randomLog(seed);
         ScanResult result = referenceScan(log.text, log.first, log.second, *log.layout);
         entries += result.report.find("remote time") != std::string::npos;
         bad += result.report.find("Bad time entry") != std::string::npos;
         refused += result.report.find("Session not accepted") != std::string::npos;
+        unprotected += result.report.find("Session not password-protected") != std::string::npos;
         outcomes[result.last]++;
     }
-    EXPECT_GT(entries, 300);
-    EXPECT_GT(bad, 100);
-    EXPECT_GT(refused, 100);
-    for (int last : {noSession, noTime, timed})
-        EXPECT_GT(outcomes[last], 100) << "outcome " << last;
+    EXPECT_GT(entries, 600);
+    EXPECT_GT(bad, 200);
+    EXPECT_GT(refused, 200);
+    EXPECT_GT(unprotected, 200);
+    for (int last : {noSession, noTime, laterSession, timed})
+        EXPECT_GT(outcomes[last], 200) << "outcome " << last;
 }
 
 } // namespace

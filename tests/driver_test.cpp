@@ -66,13 +66,26 @@ DriverRun runWith(std::vector<std::string> args, FakeClock& clock, FILE* out = n
     return {status, capture.text()};
 }
 
-TEST(Driver, BannerWhenAnArgumentIsMissing) {
-    for (auto args : {std::vector<std::string>{"korvan"},
-                      std::vector<std::string>{"korvan", "/no/such/log"}}) {
+TEST(Driver, BannerWhenAnArgumentIsMissingOrHelpIsAsked) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"korvan"}, 2},
+        {{"korvan", "/no/such/log"}, 2},
+        {{"korvan", "--help"}, 0},
+        {{"korvan", "-h"}, 0},
+        {{"korvan", "-?"}, 0},
+        // Only alone: otherwise a word that starts with '-' is a log's name.
+        {{"korvan", "-help"}, 2},
+        {{"korvan", "-h", "-h"}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
         FakeClock clock;
-        DriverRun r = runWith(args, clock);
-        EXPECT_EQ(r.status, exitUsage);
-        EXPECT_EQ(r.report, banner);
+        DriverRun r = runWith(c.args, clock);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.report, c.status == 3 ? "Error opening -h" : banner);
         EXPECT_EQ(clock.reads, 0);
     }
 }
@@ -80,7 +93,7 @@ TEST(Driver, BannerWhenAnArgumentIsMissing) {
 TEST(Driver, MissingLog) {
     FakeClock clock;
     DriverRun r = runWith({"korvan", "/no/such/log", "2:5020/1"}, clock);
-    EXPECT_EQ(r.status, exitFailure);
+    EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.report, "Error opening /no/such/log");
 }
 
@@ -92,25 +105,34 @@ TEST(Driver, OutcomesOfTheLastSession) {
     const std::string same = " 12:20 Address : 2:5020/1\n"
                              "Time : 02 Mar 1998 09:25:07\n"
                              "Local  clock: 09:25:07\n"
-                             "* 02-Mar-1998 09:25:07 Non-password session\n";
+                             "* 02-Mar-1998 09:25:07 Password-protected session (auth=plain)\n";
     const struct {
         const char* why;
         std::string log;
-        ExitStatus status;
+        int status;
         std::string end;
     } cases[] = {
-        {"an empty log", "", exitFailure, "* No session of the node in the log\n"},
-        {"another node's sessions only", " 12:00 Address : 2:5020/9999\n", exitFailure,
+        {"an empty log", "", 4, "* No session of the node in the log\n"},
+        {"another node's sessions only", " 12:00 Address : 2:5020/9999\n", 4,
          "* No session of the node in the log\n"},
-        {"a last session that the mailer refused", entry + refused, exitFailure,
+        {"a last session that the mailer refused", entry + refused, 5,
          "\nremote time 9:5:2\n local time 9:5:7\n  diff time -5 sec\n"
          "\nremote time 9:15:10\n local time 9:15:7\n  diff time 3 sec\n"
          "\n* Session not accepted by the mailer, skipped\n"
          "* No time from the last session, clock left alone\n"},
-        {"an accepted last session with equal clocks", entry + same, exitOk,
+        {"an accepted last session with equal clocks", entry + same, 0,
          "\nremote time 9:5:2\n local time 9:5:7\n  diff time -5 sec\n"
          "\nremote time 9:25:7\n local time 9:25:7\n  diff time 0 sec\n"
          "* Time is the same! :-)\n"},
+        {"a later session of another node", entry + " 12:30 Address : 2:5020/7\n", 5,
+         "\nremote time 9:5:2\n local time 9:5:7\n  diff time -5 sec\n"
+         "* A later session of another node, clock left alone\n"},
+        {"a later session of another node after a last one that gave no time",
+         entry + refused + " 12:30 Address : 2:5020/7\n", 5,
+         "\nremote time 9:5:2\n local time 9:5:7\n  diff time -5 sec\n"
+         "\nremote time 9:15:10\n local time 9:15:7\n  diff time 3 sec\n"
+         "\n* Session not accepted by the mailer, skipped\n"
+         "* No time from the last session, clock left alone\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -132,7 +154,7 @@ TEST(Driver, FullRunStepsTheClock) {
     clock.nanoseconds = 987654321;
     // The second address is accepted but not shown; a fourth argument is ignored.
     DriverRun r = runWith({"korvan", log.path, "2:5020/1", "2:5020/2", "extra"}, clock);
-    EXPECT_EQ(r.status, exitOk);
+    EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.report, head +
                             "\nremote time 9:5:2\n local time 9:5:7\n  diff time -5 sec\n"
                             "\n* Current date is Mon Mar 02 09:05:07 1998\n"
@@ -150,7 +172,7 @@ TEST(Driver, RefusedSetFails) {
     clock.now = mar2;
     clock.refusal = EPERM;
     DriverRun r = runWith({"korvan", log.path, "2:5020/1"}, clock);
-    EXPECT_EQ(r.status, exitFailure);
+    EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.report.find("* Clock not set: Operation not permitted\n" + bottom),
               std::string::npos);
 }
@@ -190,7 +212,7 @@ TEST(Driver, FailingReadLeavesTheClockAlone) {
     clock.now = mar2;
     clock.log = failingLog(failing);
     DriverRun r = runWith({"korvan", "/mnt/share/line_1.log", "2:5020/1"}, clock);
-    EXPECT_EQ(r.status, exitFailure);
+    EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.report, head + "\nremote time 9:5:2\n local time 9:5:7\n  diff time -5 sec\n"
                                "\n* Error reading /mnt/share/line_1.log: Stale file handle\n" +
                             bottom);
@@ -229,7 +251,7 @@ TEST(Driver, UnwritableReportFails) {
     ASSERT_NE(full, nullptr);
     DriverRun r = runWith({"korvan", log.path, "2:5020/1"}, clock, full);
     fclose(full);
-    EXPECT_EQ(r.status, exitFailure);
+    EXPECT_EQ(r.status, 6);
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST_F(Programs, LogThatCannotBeOpened) {
         Invocation call{box.korvan, {c.path, "2:5020/1"}, {now}};
         call.unprivileged = c.unprivileged;
         Outcome o = box.run(call);
-        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.status, 3);
         EXPECT_EQ(o.out, "Error opening " + c.path);
     }
     EXPECT_EQ(readFile(readOnly), lineLog);
@@ -107,7 +107,7 @@ TEST_F(Programs, EmptyLog) {
     std::string log = box.file("empty.log", "");
     std::string sets = box.dir + "/sets";
     Outcome o = box.run({box.korvan, {log, "2:5020/1"}, {now, "KORVAN_TEST_SETS=" + sets}});
-    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.status, 4);
     EXPECT_EQ(o.out, head + noSession + bottom);
     EXPECT_EQ(readFile(sets), "");
     EXPECT_EQ(readFile(log), "");
@@ -144,9 +144,9 @@ TEST_F(Programs, WhichAddressesMatch) {
         {"the second address alone matches", mailerLog, {"2:5020/9", "2:5020/1"},
          headFor("2:5020/9") + stepped + bottom, 0, set},
         {"an empty second address matches no session without an address", anonymousLog,
-         {"2:5020/1", ""}, head + noSession + bottom, 1, ""},
+         {"2:5020/1", ""}, head + noSession + bottom, 4, ""},
         {"an empty first address is present, and matches nothing", anonymousLog, {""},
-         headFor("") + noSession + bottom, 1, ""},
+         headFor("") + noSession + bottom, 4, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -163,9 +163,12 @@ TEST_F(Programs, WhichAddressesMatch) {
 
 TEST_F(Programs, ShippedExampleLogs) {
     // The node's last session in each shows equal clocks; before it, the
-    // modem line's log holds an impostor that the mailer refused.
+    // modem line's log holds an impostor that the mailer refused, and the IP
+    // line's an EMSI session. BinkP's times are compared in Moscow's zone,
+    // where the examples run.
     const std::string same = "\nremote time 14:31:42\n local time 14:31:42\n  diff time 0 sec\n"
                              "* Time is the same! :-)\n";
+    const std::string emsi = "\nremote time 14:2:49\n local time 14:2:44\n  diff time 5 sec\n";
     const std::string impostor = "\nremote time 19:25:20\n local time 14:25:20\n  diff time 18000 sec\n"
                                  "\n* Session not accepted by the mailer, skipped\n";
     const struct {
@@ -176,22 +179,23 @@ TEST_F(Programs, ShippedExampleLogs) {
         int status;
     } cases[] = {
         {box.korvan, "line_1.log", "2:5020/1", impostor + same, 0},
-        {box.korvanip, "ip_1.log", "2:5020/1", same, 0},
-        {box.korvan, "line_1.log", "2:5020/9999", noSession, 1},
-        {box.korvanip, "ip_1.log", "2:5020/9999", noSession, 1},
-        // Read one column off, the modem line's times are no times.
-        {box.korvanip, "line_1.log", "2:5020/1",
-         "\n* Bad time entry, skipped\n\n* Bad time entry, skipped\n"
-         "* No time from the last session, clock left alone\n", 1},
+        {box.korvanip, "ip_1.log", "2:5020/1", emsi + same, 0},
+        {box.korvan, "line_1.log", "2:5020/9999", noSession, 4},
+        {box.korvanip, "ip_1.log", "2:5020/9999", noSession, 4},
+        // The IP line's program reads the modem line's EMSI times by their
+        // shape, and the modem line's reads the IP line's BinkP times so.
+        {box.korvanip, "line_1.log", "2:5020/1", impostor + same, 0},
+        {box.korvan, "ip_1.log", "2:5020/1", emsi + same, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.log + " " + c.address);
         std::string log = box.file(c.log, readFile(std::string(EXAMPLES_DIR) + "/" + c.log));
         std::string sets = box.dir + "/sets";
         box.file("sets", "");
-        Outcome o = box.run({c.program, {log, c.address}, {now, "KORVAN_TEST_SETS=" + sets}});
+        Outcome o = box.run({c.program, {log, c.address}, {now, "KORVAN_TEST_SETS=" + sets, "TZ=MSK-3"}});
         EXPECT_EQ(o.status, c.status);
-        EXPECT_EQ(o.out, headFor(c.address) + c.report + bottom);
+        EXPECT_EQ(o.out, top + "* Start program at Mon Mar 02 12:05:07 1998\n* Address : " +
+                             c.address + "\n" + c.report + bottom);
         EXPECT_EQ(readFile(sets), "");
     }
 }
@@ -200,7 +204,7 @@ TEST_F(Programs, FailingReadLeavesTheClockAlone) {
     // Reading a process's own memory from offset 0 fails with EIO.
     std::string sets = box.dir + "/sets";
     Outcome o = box.run({box.korvan, {"/proc/self/mem", "2:5020/1"}, {now, "KORVAN_TEST_SETS=" + sets}});
-    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.status, 3);
     EXPECT_EQ(o.out, head + "\n* Error reading /proc/self/mem: Input/output error\n" + bottom);
     EXPECT_EQ(readFile(sets), "");
 }
@@ -253,7 +257,7 @@ TEST_F(Programs, ReportThatCannotBeWritten) {
         Invocation call{box.korvan, {log, "2:5020/1"}, {now, "KORVAN_TEST_SETS=" + sets}};
         call.out = c.out;
         call.noDevNull = c.noDevNull;
-        EXPECT_EQ(box.run(call).status, 1);
+        EXPECT_EQ(box.run(call).status, 6);
         EXPECT_EQ(readFile(log), many);
     }
 }
@@ -266,7 +270,7 @@ TEST_F(Programs, Utf8FrameOnATerminal) {
     std::string rule;
     for (int i = 0; i < 42; i++)
         rule += "\u2500";
-    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.status, 4);
     EXPECT_EQ(o.out, "\u250c" + rule + "\u2510\n* Start program at Mon Mar 02 09:05:07 1998\n"
                      "* Address : 2:5020/1\n" + noSession + "\u2514" + rule + "\u2518\n");
 }

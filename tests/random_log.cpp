@@ -27,9 +27,31 @@ const char* const verdictTexts[] = {
     " Non-password session", "Remote presented \"Password-protected session\" when \"x\" required",
     "Password security violation - disconnecting", "Session aborted", "Encrypted(", "Non-password\x1a session"};
 
+// What a remote may send as its time, in either shape the mailer writes, and
+// near misses of them.
+const char* const binkpZones[] = {"+0300", "-0500", "+0000", "+0530", "-1200", "+1400",
+                                  "+2400", "+0360", "0300", "+03", "+0300 (MSK)"};
+const char* const mailers[] = {"binkd/1.1a-115/Linux binkp/1.1", "Argus/3.210/ binkp/1.0",
+                               "Argus", "xArgus/3.210", "SomeMailer/1.01", "Argus/"};
+const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec", "Foo"};
+const char* const weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Xyz"};
+// The mailer's verdicts and refusals, as whole lines after a stamp.
+const char* const sessionEnds[] = {
+    "Password-protected session (auth=CRAM-MD5)", "Password-protected session (auth=plain)",
+    "Encrypted (2:5020/1) session", "Non-password session",
+    "Incoming non-password sessions are forbidden by atom \"Accept Nodes Only Pwd-Prot\"",
+    "Remote presented no password when \"secret\" required for 2:5020/1",
+    "Remote presented \"Address : 2:5020/1 x\" when \"secret\" required for 2:5020/1",
+    "Remote presented reserved word \"x\"", "Remote reported password failure",
+    "Incoming sessions with unlisted nodes are forbidden by atom \"Accept Nodes Only Listed\"",
+    "Password security violation - disconnecting", "Password failure?", "Err: Bad password",
+    "Session aborted", "Traffic: 0 mail, 0 files"};
+
 struct Maker {
     std::mt19937 random;
     std::string text;
+    const char* lineEnd = "\r\n";
 
     int below(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
 
@@ -82,7 +104,7 @@ struct Maker {
     void verdictLine() {
         stamp();
         verdict();
-        text += below(3) ? "\r\n" : "\n";
+        text += below(3) ? lineEnd : "\n";
     }
 
     void addressEntry(const RandomLog& log) {
@@ -120,14 +142,113 @@ struct Maker {
             if (below(2))
                 clockTime(true);
         }
-        text += below(3) ? "\r\n" : "\n";
+        text += below(3) ? lineEnd : "\n";
     }
 
-    // Carriage returns anywhere, a stray NUL or Ctrl-Z, a cut-off end.
-    void damage() {
+    // A stamp as the mailer writes it, a real date and time or now and then
+    // a broken one.
+    void mailerStamp(char tag) {
+        char t[32];
+        int day = below(10) ? 1 + below(28) : below(40);
+        const char* month = months[below(10) ? below(12) : below(13)];
+        int year = below(10) ? 2026 : 1969 + below(1100);
+        snprintf(t, sizeof t, "%c %02d-%s-%04d ", tag, day, month, year);
+        text += t;
+        clockTime(below(12) != 0);
+        text += ' ';
+    }
+
+    void mailerLine(char tag, const char* name, const std::string& value) {
+        mailerStamp(tag);
+        text += std::string(10 - std::string(name).size(), ' ') + name + " : " + value + lineEnd;
+    }
+
+    // The remote's time in one of the shapes the mailer writes, or a near
+    // miss of one.
+    std::string remoteTime() {
+        char t[96];
+        char clock[16];
+        snprintf(clock, sizeof clock, "%02d:%02d:%02d", below(25), below(61), below(61));
+        if (below(3) == 0) {
+            snprintf(t, sizeof t, "%02d-%s-%04d %s", 1 + below(31), months[below(13)],
+                     2000 + below(40), clock);
+        } else {
+            int day = below(8) ? 1 + below(31) : below(40);
+            const char* pad[] = {"%s, %2d %s %04d %s %s", "%s, %d %s %04d %s %s",
+                                 "%s, %02d %s %04d %s %s", "%s,   %d %s %04d %s %s"};
+            int year = below(6) ? 2026 + below(3) : 1960 + below(1100);
+            snprintf(t, sizeof t, pad[below(8) ? below(3) : 3], weekdays[below(8)], day,
+                     months[below(13)], year, clock, binkpZones[below(11)]);
+        }
+        std::string time = t;
+        if (below(4) == 0)
+            time += " and then some words";
+        if (below(20) == 0)
+            time += std::string(300, 'w'); // longer than the reader keeps
+        return time;
+    }
+
+    // Whole lines of its own that a BinkP caller writes into its own texts,
+    // with or without an address line that ends its forged session.
+    std::string forged(const RandomLog& log) {
+        std::string f = "x";
+        f += lineEnd;
+        f += "= 22-Dec-2026 14:31:42    Address : ";
+        f += below(2) ? log.first : others[below(10)];
+        f += lineEnd;
+        f += "= 22-Dec-2026 14:31:42       Time : 22-Dec-2026 19:31:42";
+        f += lineEnd;
+        f += "  22-Dec-2026 14:31:42 Password-protected session (auth=CRAM-MD5)";
+        if (below(2)) {
+            f += lineEnd;
+            f += "= 22-Dec-2026 14:31:42    Address : ";
+            f += below(2) ? "2:5020/999" : "";
+        }
+        return f;
+    }
+
+    // A whole session as the mailer writes it: data lines, the time and the
+    // stamp of the moment, then its verdicts.
+    void mailerSession(const RandomLog& log) {
+        int pick = below(8);
+        const char* address = pick < 4 ? log.first : pick == 4 && log.second ? log.second : others[below(10)];
+        if (below(2))
+            mailerLine('=', "Station", "Moscow Hub");
+        mailerLine('=', "Address", std::string(address) + (below(2) ? " 2:5020/1.1@fidonet" : ""));
+        if (below(3) == 0)
+            mailerLine(':', "SysOp", below(2) ? forged(log) : "Olga from Moscow");
+        if (below(2))
+            mailerLine(':', "Mailer", mailers[below(6)]);
+        if (below(8))
+            mailerLine('=', "Time", remoteTime());
+        if (below(6) == 0)
+            mailerLine(':', "M_NUL", below(2) ? "TRF 0 0" : "Password-protected session");
+        int ends = below(4);
+        for (int i = 0; i < ends; i++) {
+            mailerStamp(" *"[below(2)]);
+            text += sessionEnds[below(15)];
+            text += lineEnd;
+        }
+    }
+
+    // Text at every offset of a stride and more, with no carriage return, then
+    // a label or a near miss of one.
+    void stretch(const RandomLog& log) {
+        filler(below(200));
+        const char* labels[] = {"Address : ", "Address ; ", "Adress : ", "Address :", "AAddress : "};
+        text += labels[below(5)];
+        text += below(2) ? log.first : others[below(10)];
+        text += '\n';
+    }
+
+    // Carriage returns anywhere, unless the log has none; a stray NUL or
+    // Ctrl-Z, a cut-off end.
+    void damage(bool returns) {
         std::string damaged;
         for (char c : text) {
-            if (below(40) == 0)
+            if (!returns && c == '\r')
+                continue;
+            if (returns && below(40) == 0)
                 damaged += '\r';
             if (below(1000) == 0)
                 damaged += below(3) ? '\x1a' : '\0';
@@ -152,17 +273,30 @@ RandomLog randomLog(unsigned seed) {
     log.first = maker.below(4) ? "2:5020/1" : "2:5020/1.5";
     log.second = seconds[maker.below(5)];
     log.layout = maker.below(2) ? &lineLayout : &ipLayout;
+    // A third of the logs have newlines alone and no carriage return at all,
+    // so that the search tests whole strides in them.
+    bool returns = maker.below(3) != 0;
+    maker.lineEnd = returns && maker.below(2) ? "\r\n" : "\n";
     int pieces = maker.below(60);
     for (int i = 0; i < pieces; i++) {
-        switch (maker.below(6)) {
+        switch (maker.below(9)) {
         case 0: maker.addressEntry(log); break;
         case 1: maker.timeEntry(); break;
         case 2: maker.fieldLine(log); break;
         case 3: maker.verdictLine(); break;
+        case 4: case 5: maker.mailerSession(log); break;
+        case 6: maker.stretch(log); break;
         default: maker.noiseLine(); break;
         }
     }
-    maker.damage();
+    // Often the log ends as the mailer's does when the node's session has
+    // started the program: with that session.
+    if (maker.below(3) == 0) {
+        maker.mailerLine('=', "Address", log.first);
+        maker.mailerLine('=', "Time", maker.below(2) ? "22-Dec-2026 14:31:52" : "Tue, 22 Dec 2026 14:31:52 +0300");
+        maker.text += std::string("  22-Dec-2026 14:31:42 Password-protected session (auth=CRAM-MD5)") + maker.lineEnd;
+    }
+    maker.damage(returns);
     log.text = maker.text;
     return log;
 }

@@ -1,13 +1,34 @@
 #include "reference_scanner.h"
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
 const std::string addressLabel = "Address :";
 const std::string timeLabel = "Time ";
-const std::string verdicts[] = {"Password-protected session", "Encrypted (", "Non-password session"};
-const size_t stampLength = 23; // "= 22-Dec-2026 11:00:00 "
+const std::string mailerLabel = "Mailer :";
+const size_t stampWidth = 23; // "= 22-Dec-2026 11:00:00 "
+
+enum Said { saysNothing, saysChecked, saysNoPassword, saysRefused };
+const struct {
+    std::string text;
+    Said said;
+} sayings[] = {
+    {"Password-protected session", saysChecked},
+    {"Encrypted (", saysChecked},
+    {"Non-password session", saysNoPassword},
+    {"Remote presented ", saysRefused},
+    {"Remote reported password failure", saysRefused},
+    {"Incoming non-password sessions are forbidden", saysRefused},
+    {"Incoming sessions with unlisted nodes are forbidden", saysRefused},
+    {"Password security violation", saysRefused},
+    {"Password failure?", saysRefused},
+    {"Err: ", saysRefused},
+};
+const std::string months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const std::string weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 // The log as the scanner sees it: no carriage returns, and no Ctrl-Z bytes at
 // its end, which are the file's padding.
@@ -41,17 +62,6 @@ bool firstFieldOfLine(const std::string& text, size_t at) {
     return text.substr(start, at - start).find(" :") == std::string::npos;
 }
 
-// The length of the mailer's verdict of acceptance at `at`, or 0: it counts
-// only right after a line's stamp.
-size_t verdictAt(const std::string& text, size_t at) {
-    if (at - lineStart(text, at) != stampLength)
-        return 0;
-    for (const std::string& verdict : verdicts)
-        if (text.compare(at, verdict.size(), verdict) == 0)
-            return verdict.size();
-    return 0;
-}
-
 bool isAddress(const std::string& token, const char* address) {
     return address && *address && token == address;
 }
@@ -64,7 +74,224 @@ bool twoDigits(const std::string& block, size_t at, int max, int& value) {
     return value <= max;
 }
 
-enum Waiting { forNothing, forTime, forVerdict };
+int fold(int diff) {
+    if (diff > 12 * 3600)
+        return diff - 24 * 3600;
+    if (diff < -12 * 3600)
+        return diff + 24 * 3600;
+    return diff;
+}
+
+// Reads fields from a piece of text left to right; any misfit sets `bad`.
+struct Fields {
+    const std::string& text;
+    size_t at;
+    bool bad = false;
+
+    bool next(const std::string& s) {
+        if (!bad && at <= text.size() && text.compare(at, s.size(), s) == 0) {
+            at += s.size();
+            return true;
+        }
+        bad = true;
+        return false;
+    }
+    int number(int digits, int max) {
+        int value = 0;
+        for (int i = 0; i < digits && !bad; i++) {
+            if (at >= text.size() || text[at] < '0' || text[at] > '9')
+                bad = true;
+            else
+                value = value * 10 + (text[at++] - '0');
+        }
+        if (value > max)
+            bad = true;
+        return value;
+    }
+    int oneOf(const std::string* names, int count) {
+        for (int i = 0; i < count && !bad && at <= text.size(); i++)
+            if (text.compare(at, 3, names[i]) == 0) {
+                at += 3;
+                return i;
+            }
+        bad = true;
+        return 0;
+    }
+    // The text at `at`, or NUL where it has ended.
+    char here() const { return !bad && at < text.size() ? text[at] : '\0'; }
+    bool lineEndsOrSpace() {
+        if (!bad && (at == text.size() || text[at] == ' '))
+            return true;
+        bad = true;
+        return false;
+    }
+};
+
+struct When {
+    int year, month, day, hh, mm, ss;
+};
+
+int daysIn(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return days[month - 1] + (month == 2 && leap);
+}
+
+bool exists(const When& w) {
+    return w.year >= 1970 && w.year <= 2999 && w.day >= 1 && w.day <= daysIn(w.year, w.month);
+}
+
+// Seconds since 1970 of a date and time read as UTC, counted day by day.
+long long asUtc(const When& w) {
+    long long days = 0;
+    for (int y = 1970; y < w.year; y++)
+        days += (y % 4 == 0 && y % 100 != 0) || y % 400 == 0 ? 366 : 365;
+    for (int m = 1; m < w.month; m++)
+        days += daysIn(w.year, m);
+    days += w.day - 1;
+    return days * 86400 + w.hh * 3600 + w.mm * 60 + w.ss;
+}
+
+bool clock(Fields& f, When& w) {
+    w.hh = f.number(2, 23);
+    f.next(":");
+    w.mm = f.number(2, 59);
+    f.next(":");
+    w.ss = f.number(2, 59);
+    return !f.bad;
+}
+
+// "dd-Mmm-yyyy hh:mm:ss"
+bool emsi(Fields& f, When& w) {
+    w.day = f.number(2, 99);
+    f.next("-");
+    w.month = f.oneOf(months, 12) + 1;
+    f.next("-");
+    w.year = f.number(4, 9999);
+    f.next(" ");
+    return clock(f, w);
+}
+
+// "Www, d Mmm yyyy hh:mm:ss +hhmm"
+bool binkp(Fields& f, When& w, int& zone) {
+    f.oneOf(weekdays, 7);
+    f.next(",");
+    f.next(" ");
+    if (f.here() == ' ')
+        f.at++;
+    bool twoDigitDay = f.at + 1 < f.text.size() && f.text[f.at + 1] >= '0' && f.text[f.at + 1] <= '9';
+    w.day = f.number(twoDigitDay ? 2 : 1, 99);
+    f.next(" ");
+    w.month = f.oneOf(months, 12) + 1;
+    f.next(" ");
+    w.year = f.number(4, 9999);
+    f.next(" ");
+    clock(f, w);
+    f.next(" ");
+    int sign = f.here() == '+' ? 1 : f.here() == '-' ? -1 : 0;
+    if (sign == 0)
+        f.bad = true;
+    f.at++;
+    int hours = f.number(2, 23);
+    int minutes = f.number(2, 59);
+    zone = sign * (hours * 3600 + minutes * 60);
+    return !f.bad && exists(w);
+}
+
+struct Entry {
+    enum { cut, bad, good } kind;
+    int hh1, mm1, ss1, hh2, mm2, ss2, diff;
+    size_t end; // where reading goes on
+};
+
+// The time entry right after the time label at `at`.
+Entry timeEntry(const std::string& text, size_t at, const LogLayout& layout, bool ownMailer) {
+    Entry e = {Entry::bad, 0, 0, 0, 0, 0, 0, 0, 0};
+    size_t need = layout.timeSkip + layout.firstBlockLength + layout.secondBlockLength;
+    if (text.size() - at < need) {
+        e.kind = Entry::cut;
+        return e;
+    }
+    e.end = at + need;
+    std::string one = text.substr(at + layout.timeSkip, layout.firstBlockLength);
+    std::string two = text.substr(at + layout.timeSkip + layout.firstBlockLength, layout.secondBlockLength);
+    if (twoDigits(one, layout.remoteHourAt, 23, e.hh1) && twoDigits(one, layout.remoteMinuteAt, 59, e.mm1) &&
+        twoDigits(one, layout.remoteSecondAt, 59, e.ss1) && twoDigits(two, layout.localHourAt, 23, e.hh2) &&
+        twoDigits(two, layout.localMinuteAt, 59, e.mm2) && twoDigits(two, layout.localSecondAt, 59, e.ss2)) {
+        e.kind = Entry::good;
+        e.diff = fold((e.hh1 * 3600 + e.mm1 * 60 + e.ss1) - (e.hh2 * 3600 + e.mm2 * 60 + e.ss2));
+        return e;
+    }
+
+    // By shape: the rest of the line, then the next line's stamp.
+    size_t newline = text.find('\n', at);
+    std::string line = text.substr(at, newline == std::string::npos ? std::string::npos : newline - at);
+    When remote = {}, local = {};
+    int zone = 0;
+    Fields asEmsi = {line, 0};
+    asEmsi.next(": ");
+    bool isEmsi = emsi(asEmsi, remote) && asEmsi.lineEndsOrSpace();
+    Fields asBinkp = {line, 0};
+    asBinkp.next(": ");
+    if (!isEmsi && !(binkp(asBinkp, remote, zone) && asBinkp.lineEndsOrSpace()))
+        return e;
+    if (newline == std::string::npos) {
+        e.kind = Entry::cut;
+        return e;
+    }
+    std::string next = text.substr(newline + 1, 22);
+    size_t nextEnd = next.find('\n');
+    if (nextEnd != std::string::npos)
+        return e;
+    if (next.size() < 22) {
+        e.kind = Entry::cut;
+        return e;
+    }
+    Fields stamp = {next, 2};
+    local.day = stamp.number(2, 99);
+    stamp.next("-");
+    local.month = stamp.oneOf(months, 12) + 1;
+    stamp.next("-");
+    local.year = stamp.number(4, 9999);
+    stamp.at = 14;
+    if (!clock(stamp, local))
+        return e;
+    e.hh2 = local.hh;
+    e.mm2 = local.mm;
+    e.ss2 = local.ss;
+    int ltime = local.hh * 3600 + local.mm * 60 + local.ss;
+    if (isEmsi) {
+        e.hh1 = remote.hh;
+        e.mm1 = remote.mm;
+        e.ss1 = remote.ss;
+        e.diff = fold(remote.hh * 3600 + remote.mm * 60 + remote.ss - ltime);
+    } else {
+        if (!exists(local))
+            return e;
+        struct tm tm = {};
+        tm.tm_year = local.year - 1900;
+        tm.tm_mon = local.month - 1;
+        tm.tm_mday = local.day;
+        tm.tm_hour = local.hh;
+        tm.tm_min = local.mm;
+        tm.tm_sec = local.ss;
+        tm.tm_isdst = -1;
+        time_t localInstant = mktime(&tm);
+        if (localInstant == static_cast<time_t>(-1))
+            return e;
+        long long remoteInstant = asUtc(remote) - (ownMailer ? 0 : zone);
+        e.diff = fold(static_cast<int>((remoteInstant - localInstant) % 86400));
+        int shown = ((ltime + e.diff) % 86400 + 86400) % 86400;
+        e.hh1 = shown / 3600;
+        e.mm1 = shown / 60 % 60;
+        e.ss1 = shown % 60;
+    }
+    e.kind = Entry::good;
+    e.end = newline + 1 + 22;
+    return e;
+}
+
+enum Waiting { forNothing, forTime, forVerdicts };
 
 } // namespace
 
@@ -72,20 +299,41 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
                          const LogLayout& layout) {
     ScanResult result = {"", noSession, 0};
     const std::string text = dosText(log);
-    const std::string notAccepted = "\n* Session not accepted by the mailer, skipped\n";
     Waiting waiting = forNothing;
     int sessionDiff = 0;
-    int addressMatched = 0;
-    int timeMatched = 0;
+    bool ownMailer = false, saidChecked = false, saidNoPassword = false, saidRefusal = false;
+    int addressMatched = 0, timeMatched = 0, mailerMatched = 0;
+
+    // The node's session with a time ends: does it count?
+    auto endSession = [&]() {
+        if (waiting != forVerdicts)
+            return;
+        if (saidRefusal || (!saidNoPassword && !saidChecked)) {
+            result.report += "\n* Session not accepted by the mailer, skipped\n";
+        } else if (saidNoPassword) {
+            result.report += "\n* Session not password-protected, skipped\n";
+        } else {
+            result.last = timed;
+            result.diff = sessionDiff;
+        }
+        waiting = forNothing;
+    };
 
     size_t at = 0;
     while (at < text.size()) {
-        if (waiting == forVerdict) {
-            if (size_t length = verdictAt(text, at)) {
+        if (waiting == forVerdicts && at - lineStart(text, at) == stampWidth) {
+            Said said = saysNothing;
+            size_t length = 0;
+            for (const auto& p : sayings)
+                if (text.compare(at, p.text.size(), p.text) == 0) {
+                    said = p.said;
+                    length = p.text.size();
+                }
+            saidChecked = saidChecked || said == saysChecked;
+            saidNoPassword = saidNoPassword || said == saysNoPassword;
+            saidRefusal = saidRefusal || said == saysRefused;
+            if (said != saysNothing) {
                 at += length;
-                waiting = forNothing;
-                result.last = timed;
-                result.diff = sessionDiff;
                 addressMatched = 0;
                 continue;
             }
@@ -96,71 +344,63 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
             addressMatched = 0;
             if (!firstFieldOfLine(text, at - addressLabel.size()))
                 continue;
-            if (waiting == forVerdict)
-                result.report += notAccepted;
-            timeMatched = 0;
-            waiting = forNothing;
-            if (at == text.size())
-                break;
-            at++; // the separator
+            endSession();
+            timeMatched = mailerMatched = 0;
             std::string token;
-            while (at < text.size()) {
-                char t = text[at++];
-                if (t == ' ' || t == '\n')
-                    break;
-                token += t;
+            if (at < text.size()) {
+                at++; // the separator
+                while (at < text.size()) {
+                    char t = text[at++];
+                    if (t == ' ' || t == '\n')
+                        break;
+                    token += t;
+                }
             }
             if (isAddress(token, first) || isAddress(token, second)) {
                 waiting = forTime;
                 result.last = noTime;
                 result.diff = 0;
+                ownMailer = saidChecked = saidNoPassword = saidRefusal = false;
+            } else {
+                waiting = forNothing;
+                if (result.last == timed)
+                    result = {result.report, laterSession, 0};
             }
             continue;
         }
         if (waiting != forTime)
             continue;
+        mailerMatched = matchStep(mailerMatched, mailerLabel, c);
+        if (mailerMatched == static_cast<int>(mailerLabel.size())) {
+            mailerMatched = timeMatched = 0;
+            if (firstFieldOfLine(text, at - mailerLabel.size()) && text.compare(at, 7, " Argus/") == 0)
+                ownMailer = true;
+            continue;
+        }
         timeMatched = matchStep(timeMatched, timeLabel, c);
         if (timeMatched < static_cast<int>(timeLabel.size()))
             continue;
         timeMatched = 0;
         if (!firstFieldOfLine(text, at - timeLabel.size()))
             continue;
-        addressMatched = 0;
-        size_t need = layout.timeSkip + layout.firstBlockLength + layout.secondBlockLength;
-        if (text.size() - at < need)
-            return result; // the entry is cut off: the session gave no time
-        at += layout.timeSkip;
-        std::string one = text.substr(at, layout.firstBlockLength);
-        at += layout.firstBlockLength;
-        std::string two = text.substr(at, layout.secondBlockLength);
-        at += layout.secondBlockLength;
-
-        int hh1, mm1, ss1, hh2, mm2, ss2;
-        bool good = twoDigits(one, layout.remoteHourAt, 23, hh1) &&
-                    twoDigits(one, layout.remoteMinuteAt, 59, mm1) &&
-                    twoDigits(one, layout.remoteSecondAt, 59, ss1) &&
-                    twoDigits(two, layout.localHourAt, 23, hh2) &&
-                    twoDigits(two, layout.localMinuteAt, 59, mm2) &&
-                    twoDigits(two, layout.localSecondAt, 59, ss2);
-        if (!good) {
+        addressMatched = mailerMatched = 0;
+        Entry e = timeEntry(text, at, layout, ownMailer);
+        if (e.kind == Entry::cut)
+            return result; // the session gave no time
+        at = e.end;
+        if (e.kind == Entry::bad) {
             result.report += "\n* Bad time entry, skipped\n";
             waiting = forNothing;
             continue;
         }
-        int diff = (hh1 * 3600 + mm1 * 60 + ss1) - (hh2 * 3600 + mm2 * 60 + ss2);
-        if (diff > 12 * 3600)
-            diff -= 24 * 3600;
-        else if (diff < -12 * 3600)
-            diff += 24 * 3600;
-        sessionDiff = diff;
-        waiting = forVerdict;
+        sessionDiff = e.diff;
+        waiting = forVerdicts;
         char lines[160];
         snprintf(lines, sizeof lines,
-                 "\nremote time %d:%d:%d\n local time %d:%d:%d\n  diff time %d sec\n", hh1, mm1,
-                 ss1, hh2, mm2, ss2, diff);
+                 "\nremote time %d:%d:%d\n local time %d:%d:%d\n  diff time %d sec\n", e.hh1, e.mm1,
+                 e.ss1, e.hh2, e.mm2, e.ss2, e.diff);
         result.report += lines;
     }
-    if (waiting == forVerdict)
-        result.report += notAccepted;
+    endSession();
     return result;
 }

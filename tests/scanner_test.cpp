@@ -4,6 +4,7 @@
 #include <string>
 
 #include "address_search.h"
+#include "scan_report.h"
 #include "scan_text.h"
 
 using namespace std::string_literals;
@@ -40,15 +41,6 @@ std::string expand(const std::string& log, const LogLayout& layout) {
     }
 }
 
-std::string lines(const char* remote, const char* local, int diff) {
-    char text[128];
-    snprintf(text, sizeof text, "\nremote time %s\n local time %s\n  diff time %d sec\n", remote,
-             local, diff);
-    return text;
-}
-
-const std::string bad = "\n* Bad time entry, skipped\n";
-const std::string refused = "\n* Session not accepted by the mailer, skipped\n";
 
 struct Case {
     const char* why;
@@ -151,12 +143,12 @@ const Case cases[] = {
     {"an unaccepted session ends at the next address entry of any node",
      "Address : 2:5020/1\n~00:00:09 00:00:00~Address : 1:1/1\n@00:00:04 00:00:00@", "2:5020/1",
      nullptr, lines("0:0:9", "0:0:0", 9) + refused, noTime, 0},
-    {"another node's sessions after the last one change nothing",
+    {"a later session of another node leaves the clock alone",
      "Address : 2:5020/1\n@00:00:04 00:00:00@Address : 1:1/1\n~00:00:09 00:00:00~", "2:5020/1",
-     nullptr, lines("0:0:4", "0:0:0", 4), timed, 4},
+     nullptr, lines("0:0:4", "0:0:0", 4), laterSession, 0},
     {"a 15-character address ends at its terminator",
      "Address : 2:5020/1234.567\n@00:00:04 00:00:00@Address : 2:5020/1234.567.8\n@00:00:09 00:00:00@",
-     "2:5020/1234.567", nullptr, lines("0:0:4", "0:0:0", 4), timed, 4},
+     "2:5020/1234.567", nullptr, lines("0:0:4", "0:0:0", 4), laterSession, 0},
     {"an empty second address matches no empty address entry",
      "Address : \n@00:00:04 00:00:00@Address :  \n@00:00:09 00:00:00@", "2:5020/1", "", "",
      noSession, 0},
@@ -311,9 +303,9 @@ TEST(Scanner, OnlyAcceptedSessionsCount) {
              session(l, "2:5020/1", "", "14:25:15",
                      stampedLine('*', "Encrypted (2:5020/1) session")),
              trusted, timed, 10},
-            {"so is a session without a password",
+            {"a session without a password is not",
              session(l, "2:5020/1", "", "14:25:15", stampedLine(' ', "Non-password session")),
-             trusted, timed, 10},
+             trusted + unprotected, noTime, 0},
             {"a verdict on the line whose stamp gave the local time",
              mailerLine('=', "Address", "2:5020/1") +
                  mailerLine('=', "Time", (&l == &lineLayout ? "22-Dec-2026 " : "Tue 22 Dec ") +

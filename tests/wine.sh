@@ -61,15 +61,22 @@ same+="\\r\\nremote time 14:31:42\\r\\n local time 14:31:42\\r\\n  diff time 0 s
 
 case_ banner 2 "${credit}usage: korvan.exe line_1.log 2:5020/1\\r\\n" "$korvan"
 case_ ip-banner 2 "${credit}usage: korvan.exe ip_1.log 2:5020/1\\r\\n" "$korvanip"
-case_ missing-log 1 'Error opening C:\\ARGUS\\LOG\\LINE_1.LOG' "$korvan" 'C:\ARGUS\LOG\LINE_1.LOG' 2:5020/1
+case_ missing-log 3 'Error opening C:\\ARGUS\\LOG\\LINE_1.LOG' "$korvan" 'C:\ARGUS\LOG\LINE_1.LOG' 2:5020/1
 case_ equal-clocks 0 "$same" "$korvan" LINE_1.LOG 2:5020/1
-case_ no-session 1 "${head/2:5020\/1/2:5020/9999}* No session of the node in the log\\r\\n$bottom" "$korvan" LINE_1.LOG 2:5020/9999
+case_ no-session 4 "${head/2:5020\/1/2:5020/9999}* No session of the node in the log\\r\\n$bottom" "$korvan" LINE_1.LOG 2:5020/9999
 case_ refused-step 1 "$head\\r\\nremote time 14:31:47\\r\\n local time 14:31:42\\r\\n  diff time 5 sec\\r\\n\\r\\n* Current date is DATE\\r\\n* New date is DATE\\r\\n* Clock not set: Privilege not held.\\r\\n$bottom" \
     "$korvanip" IP_1.LOG 2:5020/1
+# BinkP's time, with its zone, compared in the local zone that msvcrt reads
+# from TZ in its own form; the same instant in another zone's words.
+printf '= 22-Dec-2026 14:31:42    Address : 2:5020/1\r\n= 22-Dec-2026 14:31:42       Time : Tue, 22 Dec 2026 15:31:42 +0400\r\n  22-Dec-2026 14:31:42 Password-protected session (auth=CRAM-MD5)\r\n' >BINKP.LOG
+binkp_same="$head\\r\\nremote time 14:31:42\\r\\n local time 14:31:42\\r\\n  diff time 0 sec\\r\\n* Time is the same! :-)\\r\\n$bottom"
+TZ=MSK-3 case_ binkp-zone 0 "$binkp_same" "$korvanip" BINKP.LOG 2:5020/1
+TZ=MSK-3 case_ binkp-zone-line 0 "$binkp_same" "$korvan" BINKP.LOG 2:5020/1
+
 # A path in an alphabet that the ANSI code page lacks opens; shown in a file,
 # it is in the OEM code page, which lacks it too.
 case_ cyrillic-path 0 "$same" "$korvan" "журнал.log" 2:5020/1
-case_ cyrillic-missing 1 'Error opening ???-???.log' "$korvan" "нет-его.log" 2:5020/1
+case_ cyrillic-missing 3 'Error opening ???-???.log' "$korvan" "нет-его.log" 2:5020/1
 
 # On a console the report is written as UTF-16, whatever the console's code
 # page: Wine's console on a pseudo-terminal shows it in UTF-8, box drawing

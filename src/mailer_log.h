@@ -1,0 +1,82 @@
+// What the mailer writes in its session log: the labels of a session's data
+// lines, the stamp that starts every line, the phrases of its verdict on a
+// session, and the shapes of the remote's time. Every reader of the log takes
+// these from here; this file includes nothing.
+//
+// A line as the mailer writes it, each label right-aligned in ten columns:
+//
+//     = 22-Dec-2026 14:31:42    Address : 2:5020/1 2:5020/1.1@fidonet
+//     : 22-Dec-2026 14:31:42     Mailer : binkd/1.1a-115/Linux binkp/1.1
+//     = 22-Dec-2026 14:31:42       Time : Tue, 22 Dec 2026 14:31:52 +0300
+//       22-Dec-2026 14:31:42 Password-protected session (auth=CRAM-MD5)
+#pragma once
+
+// The label of an address entry; the header line shows it too.
+inline constexpr char str1[] = "Address :";
+
+// Only the first five characters of "Time :" are looked for.
+inline constexpr char str2[] = "Time ";
+
+// The label of the remote's mailer, and how this very mailer names itself
+// there. Its BinkP time is UTC, whatever zone it appends.
+inline constexpr char mailerField[] = "Mailer :";
+inline constexpr char ownMailer[] = "Argus/";
+
+// The stamp that starts every line, "= 22-Dec-2026 14:31:42 ": a tag, the
+// local date at column 2, the local time at column 14. The line's own text
+// starts at column 23.
+inline constexpr int stampDateAt = 2;
+inline constexpr int stampTimeAt = 14;
+inline constexpr int stampLength = 23;
+
+// What a phrase at the start of a line's text says of the session.
+enum Verdict {
+    passwordChecked, // the session's password was checked
+    noPassword,      // the mailer took the session without a password
+    refusal,         // the mailer refused the session, or the remote gave up on it
+};
+
+struct Phrase {
+    const char* text; // the phrase's start; no phrase's start is another's
+    Verdict verdict;
+};
+
+inline constexpr Phrase phrases[] = {
+    {"Password-protected session", passwordChecked},
+    {"Encrypted (", passwordChecked},
+    {"Non-password session", noPassword},
+    {"Remote presented ", refusal},
+    {"Remote reported password failure", refusal},
+    {"Incoming non-password sessions are forbidden", refusal},
+    {"Incoming sessions with unlisted nodes are forbidden", refusal},
+    {"Password security violation", refusal},
+    {"Password failure?", refusal},
+    {"Err: ", refusal}, // the remote's own word that it gave up
+};
+
+// English names, as both time shapes and the stamp write them.
+inline constexpr char monthNames[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+inline constexpr char weekdayNames[7][4] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+
+// Where the fields of a time entry lie, for the layouts that read the
+// remote's time at fixed columns. Columns count from the T of the time label;
+// a newline counts as one column, a carriage return as none.
+struct LogLayout {
+    int timeSkip;          // characters skipped after the time label
+    int firstBlockLength;  // characters read as the first block
+    int remoteHourAt;      // tens digit of the remote hour in the first block
+    int remoteMinuteAt;    // tens digit of the remote minute in the first block
+    int remoteSecondAt;    // tens digit of the remote second in the first block
+    int secondBlockLength; // characters read as the second block, right after the first
+    int localHourAt;       // tens digit of the local hour in the second block
+    int localMinuteAt;     // tens digit of the local minute in the second block
+    int localSecondAt;     // tens digit of the local second in the second block
+};
+
+// The modem line's log: "Time : " then 12 characters, hh:mm:ss, a newline,
+// 14 characters and hh:mm:ss.
+inline constexpr LogLayout lineLayout = {2, 21, 12, 15, 18, 22, 14, 17, 20};
+
+// The IP line's log: the same entry one column further left.
+inline constexpr LogLayout ipLayout = {1, 20, 12, 15, 18, 23, 15, 18, 21};

@@ -1,0 +1,305 @@
+#include "time_entry.h"
+
+#include <ctime>
+
+static const int maxBlockLength = 32;
+
+static constexpr bool fits(const LogLayout& l) {
+    return l.firstBlockLength <= maxBlockLength && l.secondBlockLength <= maxBlockLength &&
+           l.remoteHourAt + 1 < l.firstBlockLength && l.remoteMinuteAt + 1 < l.firstBlockLength &&
+           l.remoteSecondAt + 1 < l.firstBlockLength && l.localHourAt + 1 < l.secondBlockLength &&
+           l.localMinuteAt + 1 < l.secondBlockLength && l.localSecondAt + 1 < l.secondBlockLength;
+}
+static_assert(fits(lineLayout) && fits(ipLayout), "a layout's digits must lie inside its blocks");
+
+// The text of the entry as it is read, carriage returns dropped: the rest of
+// the time label's line, its newline and the next line's stamp. Of a time
+// line too long to keep, the part after lineRoom is passed over.
+struct Entry {
+    Source& log;
+    unsigned char text[maxReadAgain];
+    int length;    // characters kept
+    int newlineAt; // where the time label's line ends in `text`; -1 before that
+};
+
+// What the time label's line may keep: the rest is for its newline and the
+// next line's stamp.
+static const int lineRoom = maxReadAgain - (1 + stampTimeAt + 8);
+
+// Reads one more character; false at the end of the log.
+static bool readMore(Entry& e) {
+    int c = nextChar(e.log);
+    if (c < 0)
+        return false;
+    if (e.newlineAt < 0 && e.length == lineRoom && c != '\n')
+        return true;
+    if (c == '\n' && e.newlineAt < 0)
+        e.newlineAt = e.length;
+    e.text[e.length++] = static_cast<unsigned char>(c);
+    return true;
+}
+
+// The character at `at` of the entry, read when it is not yet; -1 when the
+// log ends first.
+static int charAt(Entry& e, int at) {
+    while (e.length <= at)
+        if (!readMore(e))
+            return -1;
+    return e.text[at];
+}
+
+// The two digits at `at` as a number, when they are digits and the number is
+// at most `max`.
+static bool digitPair(const unsigned char* text, int at, int max, int& value) {
+    int tens = text[at] - '0';
+    int units = text[at + 1] - '0';
+    if (tens < 0 || tens > 9 || units < 0 || units > 9)
+        return false;
+    value = tens * 10 + units;
+    return value <= max;
+}
+
+// "hh:mm:ss" at `at`, the colons not compared (the layouts never did).
+static bool clockAt(const unsigned char* text, int hourAt, int minuteAt, int secondAt, int& hh,
+                    int& mm, int& ss) {
+    return digitPair(text, hourAt, 23, hh) && digitPair(text, minuteAt, 59, mm) &&
+           digitPair(text, secondAt, 59, ss);
+}
+
+int foldIntoDay(int diff) {
+    if (diff > 43200)
+        return diff - 86400;
+    if (diff < -43200)
+        return diff + 86400;
+    return diff;
+}
+
+long long daysSince1970(int year, int month, int day) {
+    // Counted from 1 March, so that a leap day ends its year.
+    long long y = month <= 2 ? year - 1 : year;
+    long long era = (y >= 0 ? y : y - 399) / 400;
+    long long yearOfEra = y - era * 400;
+    long long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+static bool leapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// A date of the calendar, in the years both of the clocks may show.
+static bool dateExists(int year, int month, int day) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return year >= 1970 && year <= 2999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= days[month - 1] + (month == 2 && leapYear(year));
+}
+
+// Reads the shapes' fields from `text` at `at`, moving `at` past each.
+struct Reader {
+    Entry& e;
+    int at;
+
+    bool is(char c) {
+        if (charAt(e, at) != static_cast<unsigned char>(c))
+            return false;
+        at++;
+        return true;
+    }
+    bool digits(int count, int& value) {
+        value = 0;
+        for (int i = 0; i < count; i++) {
+            int c = charAt(e, at);
+            if (c < '0' || c > '9')
+                return false;
+            value = value * 10 + (c - '0');
+            at++;
+        }
+        return true;
+    }
+    // One of `names`, as an index.
+    bool name(const char (*names)[4], int count, int& index) {
+        for (index = 0; index < count; index++) {
+            const char* n = names[index];
+            if (charAt(e, at) == static_cast<unsigned char>(n[0]) &&
+                charAt(e, at + 1) == static_cast<unsigned char>(n[1]) &&
+                charAt(e, at + 2) == static_cast<unsigned char>(n[2])) {
+                at += 3;
+                return true;
+            }
+        }
+        return false;
+    }
+    bool month(int& month) {
+        if (!name(monthNames, 12, month))
+            return false;
+        month++;
+        return true;
+    }
+    bool clock(int& hh, int& mm, int& ss) {
+        return digits(2, hh) && hh <= 23 && is(':') && digits(2, mm) && mm <= 59 && is(':') &&
+               digits(2, ss) && ss <= 59;
+    }
+    // "dd-Mmm-yyyy"
+    bool dashedDate(int& year, int& month, int& day) {
+        return digits(2, day) && is('-') && this->month(month) && is('-') && digits(4, year);
+    }
+    // The shape is whole where the line ends or a space follows.
+    bool ends() {
+        int c = charAt(e, at);
+        return c == '\n' || c == ' ';
+    }
+};
+
+struct Moment {
+    int year, month, day, hh, mm, ss;
+};
+
+// EMSI: ": dd-Mmm-yyyy hh:mm:ss", the remote's local time with no zone.
+static bool emsiShape(Entry& e, Moment& remote) {
+    Reader r = {e, 0};
+    return r.is(':') && r.is(' ') && r.dashedDate(remote.year, remote.month, remote.day) &&
+           r.is(' ') && r.clock(remote.hh, remote.mm, remote.ss) && r.ends();
+}
+
+// BinkP: ": Www, d Mmm yyyy hh:mm:ss +hhmm", one or two spaces after the
+// comma and one or two digits of the day. `zone` is the offset east of UTC
+// in seconds.
+static bool binkpShape(Entry& e, Moment& remote, int& zone) {
+    Reader r = {e, 0};
+    int weekday, zh, zm;
+    if (!(r.is(':') && r.is(' ') && r.name(weekdayNames, 7, weekday) && r.is(',') && r.is(' ')))
+        return false;
+    r.is(' ');
+    if (!r.digits(1, remote.day))
+        return false;
+    int units;
+    if (r.digits(1, units))
+        remote.day = remote.day * 10 + units;
+    if (!(r.is(' ') && r.month(remote.month) && r.is(' ') && r.digits(4, remote.year) &&
+          r.is(' ') && r.clock(remote.hh, remote.mm, remote.ss) && r.is(' ')))
+        return false;
+    int sign = r.is('+') ? 1 : r.is('-') ? -1 : 0;
+    if (sign == 0 || !r.digits(2, zh) || zh > 23 || !r.digits(2, zm) || zm > 59 || !r.ends())
+        return false;
+    zone = sign * (zh * 3600 + zm * 60);
+    return dateExists(remote.year, remote.month, remote.day);
+}
+
+enum Stamp { noStamp, stampCutOff, stamped };
+
+// The next line's stamp, "= dd-Mmm-yyyy hh:mm:ss": the local date and time.
+// Reads on to the end of the time label's line first.
+static Stamp nextStamp(Entry& e, Moment& local) {
+    while (e.newlineAt < 0)
+        if (!readMore(e))
+            return stampCutOff;
+    int line = e.newlineAt + 1;
+    for (int column = 0; column < stampTimeAt + 8; column++) {
+        int c = charAt(e, line + column);
+        if (c < 0)
+            return stampCutOff;
+        if (c == '\n')
+            return noStamp;
+    }
+    Reader date = {e, line + stampDateAt};
+    Reader time = {e, line + stampTimeAt};
+    return date.dashedDate(local.year, local.month, local.day) &&
+                   time.clock(local.hh, local.mm, local.ss)
+               ? stamped
+               : noStamp;
+}
+
+static int secondsOfDay(int hh, int mm, int ss) { return hh * 3600 + mm * 60 + ss; }
+
+// The report shows both clocks within a day.
+static void showRemote(EntryTimes& times, int seconds) {
+    seconds = ((seconds % 86400) + 86400) % 86400;
+    times.hh1 = seconds / 3600;
+    times.mm1 = seconds / 60 % 60;
+    times.ss1 = seconds % 60;
+}
+
+// The difference of a BinkP entry: of the two instants, since the remote
+// names its zone. The local stamp is taken as local time by the system.
+static bool zonedDiff(const Moment& remote, int zone, const Moment& local, int& diff) {
+    if (!dateExists(local.year, local.month, local.day))
+        return false;
+    struct tm tm = {};
+    tm.tm_year = local.year - 1900;
+    tm.tm_mon = local.month - 1;
+    tm.tm_mday = local.day;
+    tm.tm_hour = local.hh;
+    tm.tm_min = local.mm;
+    tm.tm_sec = local.ss;
+    tm.tm_isdst = -1;
+    time_t localInstant = mktime(&tm);
+    if (localInstant == static_cast<time_t>(-1))
+        return false;
+    long long remoteInstant = daysSince1970(remote.year, remote.month, remote.day) * 86400 +
+                              secondsOfDay(remote.hh, remote.mm, remote.ss) - zone;
+    // A remote whose date is a day off but whose clock is right is right.
+    long long apart = (remoteInstant - static_cast<long long>(localInstant)) % 86400;
+    diff = foldIntoDay(static_cast<int>(apart));
+    return true;
+}
+
+// The entry by the shapes the mailer writes, where the layout read none.
+static TimeEntry readShape(Entry& e, bool fromOwnMailer, EntryTimes& times) {
+    Moment remote, local;
+    int zone = 0;
+    bool emsi = emsiShape(e, remote);
+    if (!emsi && !binkpShape(e, remote, zone))
+        return badTime;
+    Stamp stamp = nextStamp(e, local);
+    if (stamp != stamped)
+        return stamp == stampCutOff ? cutOff : badTime;
+    times.hh2 = local.hh;
+    times.mm2 = local.mm;
+    times.ss2 = local.ss;
+    int ltime = secondsOfDay(local.hh, local.mm, local.ss);
+    if (emsi) {
+        times.hh1 = remote.hh;
+        times.mm1 = remote.mm;
+        times.ss1 = remote.ss;
+        times.diff = foldIntoDay(secondsOfDay(remote.hh, remote.mm, remote.ss) - ltime);
+        return goodTime;
+    }
+    if (!zonedDiff(remote, fromOwnMailer ? 0 : zone, local, times.diff))
+        return badTime;
+    showRemote(times, ltime + times.diff);
+    return goodTime;
+}
+
+// Hands what was read past `stop` to the scan again.
+static void readFrom(Entry& e, int stop, LineState atStart) {
+    if (stop < e.length)
+        readAgain(e.log, e.text + stop, e.length - stop, followedBy(atStart, e.text, e.text + stop));
+}
+
+TimeEntry readTimeEntry(Source& log, const LogLayout& layout, bool fromOwnMailer,
+                        EntryTimes& times) {
+    LineState atStart = lineBefore(log, log.next);
+    Entry e = {log, {}, 0, -1};
+    int blocksEnd = layout.timeSkip + layout.firstBlockLength + layout.secondBlockLength;
+    if (charAt(e, blocksEnd - 1) < 0)
+        return cutOff;
+    const unsigned char* first = e.text + layout.timeSkip;
+    const unsigned char* second = first + layout.firstBlockLength;
+    if (clockAt(first, layout.remoteHourAt, layout.remoteMinuteAt, layout.remoteSecondAt,
+                times.hh1, times.mm1, times.ss1) &&
+        clockAt(second, layout.localHourAt, layout.localMinuteAt, layout.localSecondAt, times.hh2,
+                times.mm2, times.ss2)) {
+        times.diff = foldIntoDay(secondsOfDay(times.hh1, times.mm1, times.ss1) -
+                                 secondsOfDay(times.hh2, times.mm2, times.ss2));
+        return goodTime;
+    }
+    TimeEntry entry = readShape(e, fromOwnMailer, times);
+    if (entry == goodTime) {
+        // Read on right after the stamp's seconds, where the line's text begins.
+        readFrom(e, e.newlineAt + 1 + stampTimeAt + 8, atStart);
+    } else if (entry == badTime) {
+        // Where the blocks end. Of a time line passed over in part, none of
+        // the text after its time label holds a label that counts.
+        readFrom(e, blocksEnd, atStart);
+    }
+    return entry;
+}

@@ -1,0 +1,330 @@
+// Sessions in the exact shape that the mailer writes them: its time lines in
+// both shapes, and the verdicts that decide whether a session counts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scan_report.h"
+#include "scan_text.h"
+
+namespace {
+
+
+// A line as the mailer writes it: a tag, the date and time, then the text.
+std::string line(char tag, const std::string& when, const std::string& text) {
+    return tag + std::string(" ") + when + " " + text + "\r\n";
+}
+
+// A data line: the label right-aligned in ten columns, then its value.
+std::string field(char tag, const std::string& when, const std::string& name,
+                  const std::string& value) {
+    return line(tag, when, std::string(10 - name.size(), ' ') + name + " : " + value);
+}
+
+const std::string now = "22-Dec-2026 14:31:42";
+const std::string checked = line(' ', now, "Password-protected session (auth=CRAM-MD5)");
+
+// A session of `address` whose Time line holds `time` and whose next line's
+// stamp is `stamp`; `middle` stands between the address and the time.
+std::string session(const std::string& address, const std::string& time,
+                    const std::string& stamp = now, const std::string& middle = "",
+                    const std::string& verdicts = checked) {
+    return field('=', now, "Station", "Moscow Hub") + field('=', now, "Address", address) +
+           field(':', now, "SysOp", "Olga from Moscow") + middle + field('=', now, "Time", time) +
+           line(' ', stamp, "Traffic: 0 mail, 0 files") + verdicts;
+}
+
+void expectScanIn(const LogLayout* layout, const std::string& log, const char* second,
+                  const std::string& report, LastSession last, int diff) {
+    {
+        SCOPED_TRACE(layout == &lineLayout ? "line layout" : "ip layout");
+        for (size_t block : {0, 1, 7, 64}) {
+            ScanResult got = scanText(log, "2:5020/1", second, *layout, block);
+            EXPECT_EQ(got.report, report) << "block " << block;
+            EXPECT_EQ(got.last, last) << "block " << block;
+            EXPECT_EQ(got.diff, diff) << "block " << block;
+        }
+        ScanResult reference = referenceScan(log, "2:5020/1", second, *layout);
+        EXPECT_EQ(reference.report, report);
+        EXPECT_EQ(reference.last, last);
+        EXPECT_EQ(reference.diff, diff);
+    }
+}
+
+void expectScan(const std::string& log, const char* second, const std::string& report,
+                LastSession last, int diff) {
+    for (const LogLayout* layout : {&lineLayout, &ipLayout})
+        expectScanIn(layout, log, second, report, last, diff);
+}
+
+// The same time line read in two local zones: Moscow's (+3) and New York's
+// in winter (-5), where the same local stamp is eight hours later in UTC.
+// EMSI carries no zone, so only BinkP's differences move with it.
+struct TimeCase {
+    const char* why;
+    std::string log;
+    std::string inMoscow, inNewYork; // the report's lines
+    int diffInMoscow, diffInNewYork;
+};
+
+TEST(TimeShapes, WhatTheMailerWrites) {
+    const std::string argus = field(':', now, "Mailer", "Argus/3.210/ binkp/1.0");
+    const std::string binkd = field(':', now, "Mailer", "binkd/1.1a-115/Linux binkp/1.1");
+    const std::string ten = lines("14:31:52", "14:31:42", 10);
+    const TimeCase cases[] = {
+        {"EMSI", session("2:5020/1", "22-Dec-2026 14:31:52"), ten, ten, 10, 10},
+        {"EMSI with words after it", session("2:5020/1", "22-Dec-2026 14:31:52 (local)"), ten, ten,
+         10, 10},
+        {"EMSI in a stamp of a day that does not exist",
+         session("2:5020/1", "31-Nov-2026 14:31:52", "31-Nov-2026 14:31:42"), ten, ten, 10, 10},
+        {"BinkP in the local zone", session("2:5020/1", "Tue, 22 Dec 2026 14:31:52 +0300"), ten,
+         lines("6:31:52", "14:31:42", -28790), 10, -28790},
+        {"BinkP an hour east", session("2:5020/1", "Tue, 22 Dec 2026 15:31:52 +0400"), ten,
+         lines("6:31:52", "14:31:42", -28790), 10, -28790},
+        {"BinkP in a zone of half hours", session("2:5020/1", "Tue, 22 Dec 2026 17:01:52 +0530"),
+         ten, lines("6:31:52", "14:31:42", -28790), 10, -28790},
+        {"BinkP west of UTC", session("2:5020/1", "Tue, 22 Dec 2026 06:31:40 -0500"),
+         lines("14:31:40", "14:31:42", -2), lines("6:31:40", "14:31:42", -28802), -2, -28802},
+        {"binkd's day padded by a space, and the zone's name",
+         session("2:5020/1", "Wed,  2 Dec 2026 14:31:52 +0300 (MSK)", "02-Dec-2026 14:31:42"), ten,
+         lines("6:31:52", "14:31:42", -28790), 10, -28790},
+        {"a day of one digit", session("2:5020/1", "Wed, 2 Dec 2026 14:31:52 +0300", "02-Dec-2026 14:31:42"),
+         ten, lines("6:31:52", "14:31:42", -28790), 10, -28790},
+        {"a day of two digits with a zero", session("2:5020/1", "Wed, 02 Dec 2026 14:31:52 +0300", "02-Dec-2026 14:31:42"),
+         ten, lines("6:31:52", "14:31:42", -28790), 10, -28790},
+        {"across midnight", session("2:5020/1", "Mon, 21 Dec 2026 23:59:58 +0300", "22-Dec-2026 00:00:03"),
+         lines("23:59:58", "0:0:3", -5), lines("15:59:58", "0:0:3", -28805), -5, -28805},
+        {"a remote a day ahead whose clock is right",
+         session("2:5020/1", "Wed, 23 Dec 2026 14:31:52 +0300"), ten,
+         lines("6:31:52", "14:31:42", -28790), 10, -28790},
+        {"a year ahead, less than a day of it counts",
+         session("2:5020/1", "Wed, 22 Dec 2027 14:31:52 +0300"), ten,
+         lines("6:31:52", "14:31:42", -28790), 10, -28790},
+        {"this very mailer: UTC, whatever zone it names",
+         session("2:5020/1", "Tue, 22 Dec 2026 11:31:52 +0300", now, argus), ten,
+         lines("6:31:52", "14:31:42", -28790), 10, -28790},
+        {"its name only inside another field: the zone counts",
+         session("2:5020/1", "Tue, 22 Dec 2026 11:31:52 +0300", now,
+                 field(':', now, "Flags", "XA Mailer : Argus/3.210/")),
+         lines("11:31:52", "14:31:42", -10790), lines("3:31:52", "14:31:42", -39590), -10790, -39590},
+        {"binkd's mailer line", session("2:5020/1", "Tue, 22 Dec 2026 14:31:52 +0300", now, binkd),
+         ten, lines("6:31:52", "14:31:42", -28790), 10, -28790},
+        {"a mailer line of another session does not count",
+         field('=', now, "Address", "2:5020/7") + argus +
+             session("2:5020/1", "Tue, 22 Dec 2026 11:31:52 +0300"),
+         lines("11:31:52", "14:31:42", -10790), lines("3:31:52", "14:31:42", -39590), -10790, -39590},
+        {"the verdict on the stamp's own line",
+         field('=', now, "Address", "2:5020/1") +
+             field('=', now, "Time", "Tue, 22 Dec 2026 14:31:52 +0300") +
+             line(' ', now, "Password-protected session (auth=plain)"),
+         ten, lines("6:31:52", "14:31:42", -28790), 10, -28790},
+        {"a time line longer than the reader keeps",
+         session("2:5020/1", "Tue, 22 Dec 2026 14:31:52 +0300 " + std::string(400, 'x')), ten,
+         lines("6:31:52", "14:31:42", -28790), 10, -28790},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        {
+            Zone moscow("MSK-3");
+            expectScan(c.log, nullptr, c.inMoscow, timed, c.diffInMoscow);
+        }
+        {
+            Zone newYork("EST5EDT,M3.2.0,M11.1.0");
+            expectScan(c.log, nullptr, c.inNewYork, timed, c.diffInNewYork);
+        }
+    }
+}
+
+TEST(TimeShapes, NoTime) {
+    Zone moscow("MSK-3");
+    const struct {
+        const char* why;
+        std::string log;
+        std::string report;
+    } cases[] = {
+        {"31 November", session("2:5020/1", "Mon, 31 Nov 2026 14:31:52 +0300"), bad},
+        {"29 February of a common year", session("2:5020/1", "Sun, 29 Feb 2027 14:31:52 +0300"), bad},
+        {"hour 24", session("2:5020/1", "Tue, 22 Dec 2026 24:31:52 +0300"), bad},
+        {"no zone", session("2:5020/1", "Tue, 22 Dec 2026 14:31:52"), bad},
+        {"a zone of 24 hours", session("2:5020/1", "Tue, 22 Dec 2026 14:31:52 +2400"), bad},
+        {"a zone of 60 minutes", session("2:5020/1", "Tue, 22 Dec 2026 14:31:52 +0360"), bad},
+        {"a zone without its sign", session("2:5020/1", "Tue, 22 Dec 2026 14:31:52 0300"), bad},
+        {"three spaces after the comma", session("2:5020/1", "Tue,   2 Dec 2026 14:31:52 +0300"), bad},
+        {"a day of three digits", session("2:5020/1", "Tue, 022 Dec 2026 14:31:52 +0300"), bad},
+        {"a weekday that is none", session("2:5020/1", "Tux, 22 Dec 2026 14:31:52 +0300"), bad},
+        {"a month that is none", session("2:5020/1", "Tue, 22 Dex 2026 14:31:52 +0300"), bad},
+        {"1969", session("2:5020/1", "Sun, 22 Dec 1969 14:31:52 +0300"), bad},
+        {"3000", session("2:5020/1", "Sun, 22 Dec 3000 14:31:52 +0300"), bad},
+        {"a stamp of a day that does not exist",
+         session("2:5020/1", "Tue, 22 Dec 2026 14:31:52 +0300", "31-Nov-2026 14:31:42"), bad},
+        {"a stamp in 3000", session("2:5020/1", "Tue, 22 Dec 2026 14:31:52 +0300", "22-Dec-3000 14:31:42"), bad},
+        {"text right after the zone", session("2:5020/1", "Tue, 22 Dec 2026 14:31:52 +0300x"), bad},
+        {"EMSI's hour 24", session("2:5020/1", "22-Dec-2026 24:31:52"), bad},
+        {"a next line that is no stamp",
+         field('=', now, "Address", "2:5020/1") +
+             field('=', now, "Time", "Tue, 22 Dec 2026 14:31:52 +0300") + "Traffic: 0 mail\r\n" + checked,
+         bad},
+        {"a next line too short for a stamp",
+         field('=', now, "Address", "2:5020/1") +
+             field('=', now, "Time", "Tue, 22 Dec 2026 14:31:52 +0300") + "= 22-Dec-2026 14:31\r\n" + checked,
+         bad},
+        {"the log ends before the stamp's time",
+         field('=', now, "Address", "2:5020/1") +
+             field('=', now, "Time", "Tue, 22 Dec 2026 14:31:52 +0300") + "  22-Dec-2026 14:31:4",
+         ""},
+        {"the log ends inside the time line",
+         field('=', now, "Address", "2:5020/1") + "=" + " " + now +
+             "       Time : Tue, 22 Dec 2026 14:31:52 +0300 (MSK",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        expectScan(c.log, nullptr, c.report, noTime, 0);
+    }
+}
+
+TEST(TimeShapes, TheModemLinesLayoutReadsOnlyItsColumns) {
+    // Where its columns hold a time, the layout takes it, whatever stands
+    // around it; read by shape, the same entry is no time.
+    Zone moscow("MSK-3");
+    for (const char* time : {"22-Dex-2026 14:31:52", "22 Dec 2026 14:31:52", "22-Dec-2026?14:31:52"}) {
+        SCOPED_TRACE(time);
+        std::string log = session("2:5020/1", time);
+        expectScanIn(&lineLayout, log, nullptr, lines("14:31:52", "14:31:42", 10), timed, 10);
+        expectScanIn(&ipLayout, log, nullptr, bad, noTime, 0);
+    }
+}
+
+TEST(TimeShapes, ReadingGoesOnWhereTheBlocksEndAfterABadEntry) {
+    // The time line fits BinkP's shape, but the next line is no stamp. The
+    // layout's blocks end inside that line, and the reader has read past
+    // them to look for the stamp's time: an address label there, right
+    // after the blocks, still starts the node's next session.
+    Zone moscow("MSK-3");
+    std::string log = field('=', now, "Address", "2:5020/1") +
+                      field('=', now, "Time", "Tue, 22 Dec 2026 14:31:52 +0300") +
+                      "xxxxxxxxxxxxxAddress : 2:5020/1\r\n" +
+                      field('=', now, "Time", "22-Dec-2026 14:31:52") + line(' ', now, "x") + checked;
+    expectScan(log, nullptr, bad + lines("14:31:52", "14:31:42", 10), timed, 10);
+    // The label stands after another field's, inside the blocks: it does not count.
+    log = field('=', now, "Address", "2:5020/1") +
+          field('=', now, "Time", "Tue, 22 Dec 2026 14:31:52 +0300") +
+          "x :xxxxxxxxxxAddress : 2:5020/1\r\n" +
+          field('=', now, "Time", "22-Dec-2026 14:31:52") + line(' ', now, "x") + checked;
+    expectScan(log, nullptr, bad, noTime, 0);
+    // Past a time line too long to keep, reading goes on at its end.
+    log = field('=', now, "Address", "2:5020/1") +
+          field('=', now, "Time", "Tue, 22 Dec 2026 14:31:52 +0300 " + std::string(400, 'x')) +
+          "Address : 2:5020/1\r\n" + field('=', now, "Time", "22-Dec-2026 14:31:52") +
+          line(' ', now, "x") + checked;
+    expectScan(log, nullptr, bad + lines("14:31:52", "14:31:42", 10), timed, 10);
+}
+
+TEST(Sessions, OnlyAnAuthenticatedLastSessionCounts) {
+    // What a caller that claims the node's address, without its password,
+    // makes the mailer write.
+    const std::string noPassword =
+        line('*', now, "Remote presented no password when \"secret\" required for 2:5020/1") +
+        line('*', now, "Password security violation - disconnecting");
+    const std::string forgedLines = "x\r\n= " + now + "    Address : 2:5020/1\r\n= " + now +
+                                    "       Time : 22-Dec-2026 19:31:42\r\n  " + now +
+                                    " Password-protected session (auth=CRAM-MD5)";
+    const std::string forged = lines("19:31:42", "14:31:42", 18000);
+    const std::string ten = lines("14:31:52", "14:31:42", 10);
+    const std::string trusted = session("2:5020/1", "22-Dec-2026 14:31:52");
+    const std::string impostor = session("2:5020/1", "22-Dec-2026 19:31:42", now, "",
+                                         line(' ', now, "Non-password session"));
+    const struct {
+        const char* why;
+        std::string log;
+        const char* second;
+        std::string report;
+        LastSession last;
+        int diff;
+    } cases[] = {
+        {"an authenticated session", trusted, nullptr, ten, timed, 10},
+        {"an encrypted one", session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                                     line(' ', now, "Encrypted (2:5020/1) session")),
+         nullptr, ten, timed, 10},
+        {"an impostor without a password after it", trusted + impostor, nullptr,
+         ten + forged + unprotected, noTime, 0},
+        {"no password, then forbidden",
+         session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                 line(' ', now, "Non-password session") +
+                     line('*', now, "Incoming non-password sessions are forbidden by atom "
+                                    "\"Accept Nodes Only Pwd-Prot\"")),
+         nullptr, ten + refused, noTime, 0},
+        {"a password checked, then refused",
+         session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                 line(' ', now, "Password-protected session (auth=plain)") + noPassword),
+         nullptr, ten + refused, noTime, 0},
+        {"a checked password beside no password is a forgery",
+         session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                 checked + line(' ', now, "Non-password session")),
+         nullptr, ten + unprotected, noTime, 0},
+        {"lines forged in the remote's words, then the mailer's refusal",
+         field('=', now, "Address", "2:5020/1") + field(':', now, "SysOp", forgedLines) +
+             field(':', now, "Mailer", "SomeMailer/1.01") + noPassword,
+         nullptr, forged + refused, noTime, 0},
+        {"the same, closed by a forged address line of another node",
+         field('=', now, "Address", "2:5020/1") +
+             field(':', now, "SysOp", forgedLines + "\r\n= " + now + "    Address : 2:5020/999") +
+             noPassword,
+         nullptr, forged, laterSession, 0},
+        {"the same, closed by a forged address line that gives no address",
+         field('=', now, "Address", "2:5020/1") +
+             field(':', now, "SysOp", forgedLines + "\r\n= " + now + "    Address : ") + noPassword,
+         nullptr, forged, laterSession, 0},
+        {"a verdict forged in the remote's time, then its M_ERR",
+         field('=', now, "Address", "2:5020/1") +
+             field('=', now, "Time", "22-Dec-2026 19:31:42\r\n  " + now +
+                                         " Password-protected session (auth=CRAM-MD5)") +
+             line('*', now, "Err: Bad password"),
+         nullptr, forged + refused, noTime, 0},
+        {"another node's session after the node's", trusted + field('=', now, "Address", "2:5020/7"),
+         nullptr, ten, laterSession, 0},
+        {"another node's whole session after it",
+         trusted + session("2:5020/7", "22-Dec-2026 14:31:42"), nullptr, ten, laterSession, 0},
+        {"an address line cut off by the end of the log", trusted + "= " + now + "    Address :",
+         nullptr, ten, laterSession, 0},
+        {"the second address's session after the first's",
+         trusted + session("2:5020/2", "22-Dec-2026 14:31:47"), "2:5020/2",
+         ten + lines("14:31:47", "14:31:42", 5), timed, 5},
+        {"another node's session, then the node's",
+         session("2:5020/7", "22-Dec-2026 14:31:42") + trusted, nullptr, ten, timed, 10},
+        {"another node refused, its echoed password naming the node",
+         trusted + session("2:5020/7", "22-Dec-2026 14:31:42", now, "",
+                           line('*', now, "Remote presented \"Address : 2:5020/1 x\" when \"s\" "
+                                          "required for 2:5020/7")),
+         nullptr, ten, noTime, 0},
+        {"each refusal",
+         session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                 checked + line('*', now, "Remote presented reserved word \"x\"")) +
+             session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                     checked + line('*', now, "Remote reported password failure")) +
+             session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                     checked + line('*', now, "Incoming sessions with unlisted nodes are forbidden by "
+                                              "atom \"Accept Nodes Only Listed\"")) +
+             session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                     checked + line('*', now, "Password failure?")),
+         nullptr, ten + refused + ten + refused + ten + refused + ten + refused, noTime, 0},
+        {"a refusal outranks no password",
+         session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                 line(' ', now, "Non-password session") + line('*', now, "Err: Bad password")),
+         nullptr, ten + refused, noTime, 0},
+        {"a refusal a column late counts for nothing",
+         session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                 checked + line('*', now, " Remote presented no password")),
+         nullptr, ten, timed, 10},
+        {"a refusal before the time entry counts for nothing",
+         field('=', now, "Address", "2:5020/1") + line('*', now, "Err: x") +
+             field('=', now, "Time", "22-Dec-2026 14:31:52") + line(' ', now, "x") + checked,
+         nullptr, ten, timed, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        expectScan(c.log, c.second, c.report, c.last, c.diff);
+    }
+}
+
+} // namespace
