@@ -1,12 +1,13 @@
 // Feeds arbitrary bytes to the scanner as a log and checks it against the
 // reference scanner.
 //
-// Byte 0 picks the layout, the addresses and the width of the vectors that
-// search for labels, byte 1 the block size (0 scans the bytes in place); the
-// rest is the log.
+// Byte 0 picks the layout, the addresses, the width of the vectors that
+// search for labels and the local zone that BinkP's times are compared in,
+// byte 1 the block size (0 scans the bytes in place); the rest is the log.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "address_search.h"
@@ -23,6 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* first = firsts[(data[0] >> 1) & 3];
     const char* second = seconds[(data[0] >> 3) & 7];
     allowWideVectors((data[0] & 0x40) == 0);
+    static int zone = -1;
+    if (zone != data[0] >> 7) {
+        zone = data[0] >> 7;
+        setenv("TZ", zone ? "MSK-3" : "EST5EDT,M3.2.0,M11.1.0", 1);
+        tzset();
+    }
     size_t block = data[1];
     std::string log(reinterpret_cast<const char*>(data) + 2, size - 2);
 

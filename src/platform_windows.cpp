@@ -34,18 +34,17 @@ static Instant realNow(void*) {
     return instantOf(ft);
 }
 
-bool enableSystemTimePrivilege() {
+void enableSystemTimePrivilege() {
     HANDLE token;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token))
-        return false;
+        return;
     TOKEN_PRIVILEGES wanted = {};
     wanted.PrivilegeCount = 1;
     wanted.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-    bool enabled = LookupPrivilegeValueA(nullptr, SE_SYSTEMTIME_NAME, &wanted.Privileges[0].Luid) &&
-                   AdjustTokenPrivileges(token, FALSE, &wanted, sizeof wanted, nullptr, nullptr) &&
-                   GetLastError() == ERROR_SUCCESS; // not ERROR_NOT_ALL_ASSIGNED
+    // Where the token does not hold the right, the set says so.
+    if (LookupPrivilegeValueA(nullptr, SE_SYSTEMTIME_NAME, &wanted.Privileges[0].Luid))
+        AdjustTokenPrivileges(token, FALSE, &wanted, sizeof wanted, nullptr, nullptr);
     CloseHandle(token);
-    return enabled;
 }
 
 // The clock is set in UTC, so that a change of daylight saving time cannot

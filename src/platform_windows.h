@@ -12,8 +12,8 @@ FILETIME fileTimeOf(Instant t);
 Instant instantOf(FILETIME ft);
 
 // Turns on the right to set the clock, which an administrator's token holds
-// but disabled; false when the token does not hold it.
-bool enableSystemTimePrivilege();
+// but disabled.
+void enableSystemTimePrivilege();
 
 // Text in UTF-8 as UTF-16, and UTF-16 as the bytes of a code page; both
 // allocated, never freed, since a run is short.

@@ -178,22 +178,29 @@ TEST(Driver, RefusedSetFails) {
 }
 
 // A log whose reads fail once `good` bytes of it have been read, as on a
-// failing disk or a dropped share.
+// failing disk or a dropped share: with errno set to `error`, and either from
+// then on or only the once.
 struct FailingLog {
     std::string text;
     size_t good;
+    int error = ESTALE;
+    bool once = false;
     size_t at = 0;
+    bool failed = false;
 };
 
 FILE* failingLog(FailingLog& log) {
     cookie_io_functions_t io = {};
     io.read = [](void* c, char* buffer, size_t size) -> ssize_t {
         FailingLog* log = static_cast<FailingLog*>(c);
-        if (log->at >= log->good) {
-            errno = ESTALE;
+        bool recovered = log->once && log->failed;
+        if (log->at >= log->good && !recovered) {
+            log->failed = true;
+            errno = log->error;
             return -1;
         }
-        size_t n = std::min(size, log->good - log->at);
+        size_t end = recovered ? log->text.size() : log->good;
+        size_t n = std::min(size, end - log->at);
         memcpy(buffer, log->text.data() + log->at, n);
         log->at += n;
         return static_cast<ssize_t>(n);
@@ -218,6 +225,37 @@ TEST(Driver, FailingReadLeavesTheClockAlone) {
                             bottom);
     EXPECT_EQ(clock.reads, 1); // the start line's
     EXPECT_TRUE(clock.sets.empty());
+}
+
+TEST(Driver, ReadsThatFailInOtherWays) {
+    // A read that fails with no errno still says why; one that fails once
+    // and then goes on has still lost what it would have read.
+    std::string second = " 12:10 Address : 2:5020/1\n"
+                         "Time : 02 Mar 1998 09:15:10\n"
+                         "Local  clock: 09:15:07\n";
+    const struct {
+        const char* why;
+        int error;
+        bool once;
+        std::string said;
+    } cases[] = {
+        {"no errno", 0, false, "Input/output error"},
+        {"once, then the rest", EIO, true, "Input/output error"},
+        {"once with ESTALE", ESTALE, true, "Stale file handle"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        FailingLog failing{entry + second, entry.size() + 10, c.error, c.once};
+        FakeClock clock;
+        clock.now = mar2;
+        clock.log = failingLog(failing);
+        DriverRun r = runWith({"korvan", "/mnt/share/line_1.log", "2:5020/1"}, clock);
+        EXPECT_EQ(r.status, 3);
+        EXPECT_NE(r.report.find("\n* Error reading /mnt/share/line_1.log: " + c.said + "\n"),
+                  std::string::npos)
+            << r.report;
+        EXPECT_TRUE(clock.sets.empty());
+    }
 }
 
 TEST(Driver, LogNeverTakesAStandardDescriptor) {

@@ -7,11 +7,19 @@
  *   KORVAN_TEST_REAL_SET=1   sets go to the real clock_settime (run it only
  *                            where the kernel refuses them: unprivileged, in
  *                            unshare -U -r)
- * With neither of the last two, every set fails with EPERM.
+ * With neither of the last two, every set fails with EPERM, or with errno
+ * N given as KORVAN_TEST_REFUSE=N.
+ *
+ *   KORVAN_TEST_SWAP=PATH    the file at PATH is renamed over the file that
+ *                            the program opens for reading and writing, just
+ *                            before it opens it so: as if the log's name had
+ *                            been given to another file between two opens
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
+#include <fcntl.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/time.h>
@@ -42,8 +50,34 @@ static int recordSet(time_t t, long nanoseconds) {
         fclose(sets);
         return 0;
     }
-    errno = EPERM;
+    const char* refusal = getenv("KORVAN_TEST_REFUSE");
+    errno = refusal ? atoi(refusal) : EPERM;
     return -1;
+}
+
+static int swappedOpen(const char* name, const char* path, int flags, va_list rest) {
+    mode_t mode = (flags & O_CREAT) ? (mode_t)va_arg(rest, int) : 0;
+    const char* other = getenv("KORVAN_TEST_SWAP");
+    if (other && (flags & O_ACCMODE) == O_RDWR)
+        rename(other, path);
+    int (*real)(const char*, int, ...) = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, name);
+    return real(path, flags, mode);
+}
+
+int open(const char* path, int flags, ...) {
+    va_list rest;
+    va_start(rest, flags);
+    int fd = swappedOpen("open", path, flags, rest);
+    va_end(rest);
+    return fd;
+}
+
+int open64(const char* path, int flags, ...) {
+    va_list rest;
+    va_start(rest, flags);
+    int fd = swappedOpen("open64", path, flags, rest);
+    va_end(rest);
+    return fd;
 }
 
 static int realSetAllowed(void) {

@@ -240,6 +240,23 @@ TEST_F(Programs, KernelRefusesTheSet) {
     EXPECT_EQ(readFile(log), lineLog);
 }
 
+TEST_F(Programs, SetRefusedForAnotherReason) {
+    std::string log = box.file("line.log", lineLog);
+    Outcome o = box.run({box.korvan, {log, "2:5020/1"}, {now, "KORVAN_TEST_REFUSE=22"}});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, head + stepped + "* Clock not set: Invalid argument\n" + bottom);
+}
+
+TEST_F(Programs, LogWhoseNameIsGivenAwayBetweenItsOpens) {
+    // The log is opened to read first, then again for update: the second
+    // open must find the same file, or the log is not opened at all.
+    std::string log = box.file("line.log", lineLog);
+    std::string other = box.file("other.log", lineLog);
+    Outcome o = box.run({box.korvan, {log, "2:5020/1"}, {now, "KORVAN_TEST_SWAP=" + other}});
+    EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(o.out, "Error opening " + log);
+}
+
 TEST_F(Programs, ReportThatCannotBeWritten) {
     // A report of some 20 KiB, more than standard output holds before it
     // writes: were the log given standard output's number, it would get them.

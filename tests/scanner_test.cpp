@@ -100,6 +100,8 @@ const Case cases[] = {
     {"a carriage return inside the address hides nothing",
      "Address : 2:50\r20/1\r\n@00:00:04 00:00:00@", "2:5020/1", nullptr,
      lines("0:0:4", "0:0:0", 4), timed, 4},
+    {"an address label at a line's end takes the next line's first word for its token",
+     "Address :\nAddress : 2:5020/1\n@00:00:04 00:00:00@", "2:5020/1", nullptr, "", noSession, 0},
     {"a newline inside a label breaks it", "Addr\ness : 2:5020/1\n@00:00:04 00:00:00@", "2:5020/1",
      nullptr, "", noSession, 0},
     {"a carriage return inside a label does not", "Add\r\rress : 2:5020/1\r\n@00:00:04 00:00:00@",
@@ -488,6 +490,41 @@ TEST(Scanner, NoLabelAmongNearMisses) {
         }
     }
     allowWideVectors(true);
+}
+
+TEST(Scanner, NearMissOfTheLabelsLastCharacterInAWholeStride) {
+    // No carriage return anywhere, so that the strides around the near miss
+    // are tested whole: its first eight characters are the label's.
+    const std::string log = std::string(300, 'x') + "\nAddress ; 2:5020/1\n" +
+                            expand("@00:00:04 00:00:00@", lineLayout) + std::string(200, 'x');
+    for (bool wide : {true, false}) {
+        allowWideVectors(wide);
+        SCOPED_TRACE(wide ? "wide" : "narrow");
+        EXPECT_EQ(scanText(log, "2:5020/1", nullptr, lineLayout).last, noSession);
+    }
+    allowWideVectors(true);
+}
+
+TEST(Scanner, TheNarrowSearchCanBeChosen) {
+    allowWideVectors(false);
+    EXPECT_FALSE(wideVectors());
+    allowWideVectors(true);
+    EXPECT_EQ(wideVectors(), processorHasWideVectors());
+}
+
+TEST(Scanner, LongRunOfCtrlZBetweenSessions) {
+    // Inside the log, Ctrl-Z bytes are text however many there are; they are
+    // handed out a buffer at a time.
+    const std::string log = expand("Address : 2:5020/1\n@00:00:04 00:00:00@", lineLayout) +
+                            std::string(5000, '\x1a') + "\n" +
+                            expand("Address : 2:5020/1\n@00:00:09 00:00:00@", lineLayout);
+    ScanResult want = referenceScan(log, "2:5020/1", nullptr, lineLayout);
+    EXPECT_EQ(want.report, lines("0:0:4", "0:0:0", 4) + lines("0:0:9", "0:0:0", 9));
+    for (size_t block : {0, 64, 1000, 4096}) {
+        ScanResult got = scanText(log, "2:5020/1", nullptr, lineLayout, block);
+        EXPECT_EQ(got.report, want.report) << "block " << block;
+        EXPECT_EQ(got.last, want.last) << "block " << block;
+    }
 }
 
 TEST(Scanner, LabelsAndEntriesAcrossBlockEnds) {

@@ -95,8 +95,10 @@ static void checkScannerWidths() {
             }
         }
     }
-    allowWideVectors(true);
     check(disagreements == 0, "the scanner agrees with the reference on labels after near misses");
+    allowWideVectors(false);
+    check(!wideVectors(), "the narrow vectors can be chosen");
+    allowWideVectors(true);
     check(wideVectors() == processorHasWideVectors(), "the wide vectors are used where the processor has them");
 }
 
@@ -129,8 +131,10 @@ int main() {
     check(strcmp(dateText(-100000000000LL).text, "??? ??? ?? ??:??:?? ????\n") == 0,
           "an unknown date");
 
-    // Wine's administrator token holds the right to set the clock.
-    check(enableSystemTimePrivilege() && privilegeEnabled(), "the right to set the clock is enabled");
+    // Wine's administrator token holds the right to set the clock, disabled.
+    check(!privilegeEnabled(), "the right to set the clock is disabled at first");
+    enableSystemTimePrivilege();
+    check(privilegeEnabled(), "the right to set the clock is enabled");
 
     wchar_t* wide = wideText("\xd0\x96");
     check(wide && wide[0] == 0x416 && wide[1] == 0, "UTF-8 to UTF-16");

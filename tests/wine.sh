@@ -126,6 +126,33 @@ case_ held-log 0 "$same" "$korvan" LINE_1.LOG 2:5020/1
 touch release
 wait "$holding"
 
+# A helper that does to a log what others do while the program reads it:
+# started on LOG, it says when it is ready, and at the end how many of its
+# tries the system refused.
+start_helper() {
+    local helper=$1 log=$2 name=$3
+    wine "$build/$helper.exe" "$log" "$name.ready" "$name.stop" "$name.result" </dev/null >/dev/null 2>&1 &
+    helper_pid=$!
+    for _ in $(seq 300); do
+        [ -e "$name.ready" ] && return
+        sleep 0.1
+    done
+    echo "FAILED: $helper was never ready"
+    exit 1
+}
+stop_helper() {
+    local name=$1 tried refused
+    touch "$name.stop"
+    wait "$helper_pid"
+    read -r tried refused <"$name.result" || true
+    refused=${refused%$'\r'}
+    if [ "${tried:-0}" -gt 0 ] && [ "${refused:-1}" = 0 ]; then
+        pass "$name-never-refused ($tried tries)"
+    else
+        fail "$name-never-refused: ${refused:-?} of ${tried:-?} tries refused"
+    fi
+}
+
 # The mailer opens its log for each line it adds, asking to write and letting
 # others only read: none of those opens may be refused while a large log is
 # read, again and again.
@@ -133,24 +160,53 @@ line='  22-Dec-2026 14:02:05 Calling 2:5020/7 (Pavlovsky Posad)\r\n'
 printf "$line%.0s" $(seq 1024) >chunk
 for _ in $(seq 512); do cat chunk; done >BIG.LOG # about 29 MiB
 cat LINE_1.LOG >>BIG.LOG
-wine "$build/appender.exe" BIG.LOG appending stop appended </dev/null >/dev/null 2>&1 &
-appending=$!
-for _ in $(seq 300); do
-    [ -e appending ] && break
-    sleep 0.1
-done
+start_helper appender BIG.LOG mailer
 for i in 1 2 3; do
     case_ "large-log-$i" 0 "$same" "$korvan" BIG.LOG 2:5020/1
 done
-touch stop
-wait "$appending"
-read -r tried refused <appended || true
-refused=${refused%$'\r'}
-if [ "${tried:-0}" -gt 0 ] && [ "${refused:-1}" = 0 ]; then
-    pass "mailer-never-refused ($tried opens)"
-else
-    fail "mailer-never-refused: ${refused:-?} of ${tried:-?} opens refused"
-fi
+stop_helper mailer
+
+# A log rotation renames the log away and back while it is read. It renames
+# the log's other name, so that the program never finds its own name gone.
+ln BIG.LOG ROTATED.LOG
+start_helper renamer ROTATED.LOG rotation
+for i in 1 2 3; do
+    case_ "rotated-log-$i" 0 "$same" "$korvan" BIG.LOG 2:5020/1
+done
+stop_helper rotation
+
+# Wine refuses every set, and says by how much it would have moved the clock:
+# by the step, less the moment that passed since the clock was read, which
+# keeps its fraction of a second. In UTC, as Windows is set, whatever the
+# local zone.
+for zone in UTC0 EST5; do
+    for i in 1 2 3 4 5; do
+        said=$(TZ=$zone WINEDEBUG=err+sync wine "$korvanip" IP_1.LOG 2:5020/1 2>&1 >/dev/null </dev/null || true)
+        ms=$(sed -n 's/.*NtSetSystemTime not allowed: difference \(-\{0,1\}[0-9]*\) ms.*/\1/p' <<<"$said" | head -n 1)
+        if [ -n "$ms" ] && [ "$ms" -le 5000 ] && [ "$ms" -ge 4950 ]; then
+            pass "set-by-the-step-$zone-$i ($ms ms)"
+        else
+            fail "set-by-the-step-$zone-$i: Wine said '${said//$'\n'/ }'"
+        fi
+    done
+done
+
+# A console report longer than the writer's reads, with a character of two
+# bytes across every read's end in one of the two runs.
+for prefix in "" x; do
+    address="$prefix$(printf 'ж%.0s' $(seq 8200))"
+    script -qec "wine $(printf '%q' "$korvan") LINE_1.LOG $address" long.typescript </dev/null >/dev/null 2>&1 || true
+    sed '1d' long.typescript >long.got
+    # The console wraps the long line: its letters are counted.
+    letters=$(grep -o 'ж' long.got | wc -l || true)
+    broken=$(grep -o $'\xef\xbf\xbd' long.got | wc -l || true)
+    if [ "$letters" = 8200 ] && [ "$broken" = 0 ]; then
+        pass "console-long-report${prefix:+-shifted}"
+    else
+        fail "console-long-report${prefix:+-shifted}: $letters of 8200 letters, $broken broken"
+        cp long.got "long-$prefix.failed"
+    fi
+done
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
