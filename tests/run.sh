@@ -82,7 +82,7 @@ if ! lacks windows && command -v x86_64-w64-mingw32-g++-posix >/dev/null &&
     command -v i686-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then
     for toolchain in x86_64:build-test-win i686:build-test-win32; do
         cmake -S . -B "${toolchain#*:}" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-${toolchain%%:*}.cmake" \
-            -DCMAKE_BUILD_TYPE=Release >/dev/null
+            -DCMAKE_BUILD_TYPE=Release -DKORVAN_LINUX_BUILD="$PWD/build-test" >/dev/null
         cmake --build "${toolchain#*:}" -j"$(nproc)"
         ctest --test-dir "${toolchain#*:}" --output-on-failure
     done

@@ -4,7 +4,10 @@
 # texts come from the real clock: the start line is compared with the real
 # time, the others only by their shape.
 #
-#   wine.sh BUILD-DIR EXAMPLES-DIR WORK-DIR win32|win64
+#   wine.sh BUILD-DIR EXAMPLES-DIR WORK-DIR win32|win64 [LINUX-BUILD-DIR]
+#
+# With the Linux build's folder, it also runs the Linux program the way a
+# mailer under Wine starts it.
 #
 # Everything runs inside a user namespace (unshare -U -r), where the kernel
 # refuses a clock set that would get past Wine. The one step tried is of 5
@@ -13,7 +16,7 @@ set -euo pipefail
 if [ -z "${KORVAN_IN_SANDBOX:-}" ]; then
     exec unshare -U -r env KORVAN_IN_SANDBOX=1 bash "$0" "$@"
 fi
-build=$1 examples=$2 work=$3 arch=$4
+build=$1 examples=$2 work=$3 arch=$4 linux=${5:-}
 korvan=$build/korvan.exe korvanip=$build/korvanip.exe
 
 rm -rf "$work"
@@ -60,18 +63,56 @@ same="$head\\r\\nremote time 19:25:20\\r\\n local time 14:25:20\\r\\n  diff time
 same+="\\r\\nremote time 14:31:42\\r\\n local time 14:31:42\\r\\n  diff time 0 sec\\r\\n* Time is the same! :-)\\r\\n$bottom"
 
 case_ banner 2 "${credit}usage: korvan.exe line_1.log 2:5020/1\\r\\n" "$korvan"
+case_ help 0 "${credit}usage: korvan.exe line_1.log 2:5020/1\\r\\n" "$korvan" -?
 case_ ip-banner 2 "${credit}usage: korvan.exe ip_1.log 2:5020/1\\r\\n" "$korvanip"
 case_ missing-log 3 'Error opening C:\\ARGUS\\LOG\\LINE_1.LOG' "$korvan" 'C:\ARGUS\LOG\LINE_1.LOG' 2:5020/1
 case_ equal-clocks 0 "$same" "$korvan" LINE_1.LOG 2:5020/1
 case_ no-session 4 "${head/2:5020\/1/2:5020/9999}* No session of the node in the log\\r\\n$bottom" "$korvan" LINE_1.LOG 2:5020/9999
 case_ refused-step 1 "$head\\r\\nremote time 14:31:47\\r\\n local time 14:31:42\\r\\n  diff time 5 sec\\r\\n\\r\\n* Current date is DATE\\r\\n* New date is DATE\\r\\n* Clock not set: Privilege not held.\\r\\n$bottom" \
     "$korvanip" IP_1.LOG 2:5020/1
+# The node's last session refused, then another node's session after it.
+printf '= 22-Dec-2026 14:31:42    Address : 2:5020/1\r\n= 22-Dec-2026 14:31:42       Time : 22-Dec-2026 14:31:42\r\n  22-Dec-2026 14:31:42 Password-protected session (auth=plain)\r\n* 22-Dec-2026 14:31:42 Password security violation - disconnecting\r\n' >REFUSED.LOG
+case_ refused-session 5 "$head\\r\\nremote time 14:31:42\\r\\n local time 14:31:42\\r\\n  diff time 0 sec\\r\\n\\r\\n* Session not accepted by the mailer, skipped\\r\\n* No time from the last session, clock left alone\\r\\n$bottom" \
+    "$korvan" REFUSED.LOG 2:5020/1
+# A report that cannot be written outweighs the rest.
+status=0
+wine "$korvan" LINE_1.LOG 2:5020/1 </dev/null >/dev/full 2>/dev/null || status=$?
+if [ "$status" = 6 ]; then pass "report-not-written"; else fail "report-not-written: exit status $status, expected 6"; fi
+
 # BinkP's time, with its zone, compared in the local zone that msvcrt reads
 # from TZ in its own form; the same instant in another zone's words.
 printf '= 22-Dec-2026 14:31:42    Address : 2:5020/1\r\n= 22-Dec-2026 14:31:42       Time : Tue, 22 Dec 2026 15:31:42 +0400\r\n  22-Dec-2026 14:31:42 Password-protected session (auth=CRAM-MD5)\r\n' >BINKP.LOG
 binkp_same="$head\\r\\nremote time 14:31:42\\r\\n local time 14:31:42\\r\\n  diff time 0 sec\\r\\n* Time is the same! :-)\\r\\n$bottom"
 TZ=MSK-3 case_ binkp-zone 0 "$binkp_same" "$korvanip" BINKP.LOG 2:5020/1
 TZ=MSK-3 case_ binkp-zone-line 0 "$binkp_same" "$korvan" BINKP.LOG 2:5020/1
+printf '= 22-Dec-2026 14:31:50    Address : 2:5020/7\r\n' >>BINKP.LOG
+TZ=MSK-3 case_ later-session 5 "$head\\r\\nremote time 14:31:42\\r\\n local time 14:31:42\\r\\n  diff time 0 sec\\r\\n* A later session of another node, clock left alone\\r\\n$bottom" \
+    "$korvanip" BINKP.LOG 2:5020/1
+
+# The mailer starts a post-processor and waits for its exit code, which it
+# logs. Through cmd, with the report appended to a file, the code passes.
+win_korvan=$(winepath -w "$korvan")
+said=$(wine "$build/starter.exe" "cmd /c \"$win_korvan LINE_1.LOG 2:5020/9999 >> KORVAN.LOG\"" </dev/null 2>/dev/null | tr -d '\r')
+if [ "$said" = "exit code = 4" ] && grep -q 'No session of the node' KORVAN.LOG; then
+    pass "post-processor-through-cmd"
+else
+    fail "post-processor-through-cmd: the mailer would log '$said'"
+fi
+# A mailer under Wine starts a Linux program without waiting for it: it
+# always logs exit code 0, and only the report appended to a file tells.
+if [ -n "$linux" ]; then
+    rm -f HOOK.LOG
+    said=$(wine "$build/starter.exe" "/bin/sh -c \"env ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=$linux/libfakeclock.so $linux/korvan $PWD/LINE_1.LOG 2:5020/9999 >> $PWD/HOOK.LOG\"" </dev/null 2>/dev/null | tr -d '\r')
+    for _ in $(seq 100); do
+        grep -q 'No session of the node' HOOK.LOG 2>/dev/null && break
+        sleep 0.1
+    done
+    if [ "$said" = "exit code = 0" ] && grep -q 'No session of the node' HOOK.LOG; then
+        pass "linux-post-processor-under-wine"
+    else
+        fail "linux-post-processor-under-wine: the mailer would log '$said'"
+    fi
+fi
 
 # A path in an alphabet that the ANSI code page lacks opens; shown in a file,
 # it is in the OEM code page, which lacks it too.
