@@ -18,6 +18,15 @@ grep -q 'korvan, korvanip' <<<"$text"
 if grep -q 'T{' <<<"$text"; then
     echo "$page: a table was not laid out"; exit 1
 fi
+# The exit status table is laid out across the page, not squeezed into a
+# strip, with each status in the words of the driver's list.
+widest=$(sed -n '/^EXIT STATUS/,/^ENVIRONMENT/p' <<<"$text" | grep -E '^ +[0-6] ' |
+    awk '{ if (length > widest) widest = length } END { print widest + 0 }')
+[ "$widest" -ge 70 ] || { echo "$page: the exit status table is $widest columns wide"; exit 1; }
+for status in 0 1 2 3 4 5 6; do
+    grep -qE "^ +$status +[a-z]" <<<"$text" || { echo "$page: no exit status $status"; exit 1; }
+    grep -qE "= $status, +//" "$source/src/driver.h" || { echo "$page: status $status is not the driver's"; exit 1; }
+done
 # The programs it names are built from entry files of their own.
 for program in $(sed -n 's/^\.B \(korvan[a-z]*\)$/\1/p' "$page" | sort -u); do
     [ -e "$source/src/$program.cpp" ] || { echo "$page names $program, which is not built"; exit 1; }

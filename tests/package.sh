@@ -3,9 +3,13 @@
 # checks what it holds and what it depends on, has lintian check it, and runs
 # the installed korvan from a scratch root in the sandbox: it must show its
 # banner.
+#
+#   package.sh SOURCE-DIR FAKECLOCK [DEB]
+# Given a package, it checks that one instead of building it.
 set -euo pipefail
 source=$1
 fakeclock=$2
+given=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -15,8 +19,12 @@ build() {
         cmake --build "$work/build" -j"$(nproc)" &&
         (cd "$work/build" && cpack -G DEB -B "$work/out")
 }
-build >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
-deb=$(ls "$work"/out/*.deb)
+if [ -n "$given" ]; then
+    deb=$given
+else
+    build >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
+    deb=$(ls "$work"/out/*.deb)
+fi
 dpkg-deb -f "$deb" Package Version Section Depends Maintainer
 
 [ "$(dpkg-deb -f "$deb" Section)" = admin ]

@@ -7,7 +7,8 @@
 #
 # Run as root on Debian, it first installs with apt-get whatever of that it
 # lacks, and says what. Otherwise it runs what it can, and its last line names
-# the parts it skipped and why.
+# the parts it skipped and why. Last, it runs the release script, which
+# builds every package again, and checks what it made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -86,6 +87,12 @@ if ! lacks windows && command -v x86_64-w64-mingw32-g++-posix >/dev/null &&
         cmake --build "${toolchain#*:}" -j"$(nproc)"
         ctest --test-dir "${toolchain#*:}" --output-on-failure
     done
+    # Every package a release ships, built by the release script and checked.
+    if ! lacks package; then
+        bash tests/release.sh "$PWD" "$PWD/build-test/libfakeclock.so"
+    else
+        skipped+=("the release script (no dpkg-dev or lintian)")
+    fi
 else
     skipped+=("the Windows programs (no mingw-w64 for both widths, or no Wine)")
 fi

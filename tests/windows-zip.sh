@@ -4,7 +4,8 @@
 # but what the oldest Windows they are for has, a sample log, and the texts
 # for Windows users as DOS text.
 #
-#   windows-zip.sh BUILD-DIR OBJDUMP IMPORTS-LIST
+#   windows-zip.sh BUILD-DIR|ZIP OBJDUMP IMPORTS-LIST
+# Given a zip, it checks that one instead of making it.
 set -euo pipefail
 build=$1
 objdump=$2
@@ -12,8 +13,12 @@ imports=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-(cd "$build" && cpack -G ZIP -B "$work/out" >"$work/cpack.log") || { cat "$work/cpack.log"; exit 1; }
-zip=$(ls "$work"/out/korvan-*-win*.zip)
+if [ -f "$build" ]; then
+    zip=$build
+else
+    (cd "$build" && cpack -G ZIP -B "$work/out" >"$work/cpack.log") || { cat "$work/cpack.log"; exit 1; }
+    zip=$(ls "$work"/out/korvan-*-win*.zip)
+fi
 (cd "$work" && unzip -q "$zip")
 dir=$work/$(basename "$zip" .zip)
 for f in korvan.exe korvanip.exe README.txt korvan.txt LICENSE.txt LINE_1.LOG; do
@@ -26,8 +31,11 @@ for f in README.txt korvan.txt LICENSE.txt LINE_1.LOG; do
     fi
 done
 grep -q 'korvan, korvanip' "$dir/korvan.txt"
-# The manual page's table laid out, not its markup.
+# The manual page's table laid out across the page, not its markup.
 if grep -q 'T{' "$dir/korvan.txt"; then echo "korvan.txt shows table markup"; exit 1; fi
+widest=$(tr -d '\r' <"$dir/korvan.txt" | sed -n '/^EXIT STATUS/,/^ENVIRONMENT/p' | grep -E '^ +[0-6] ' |
+    awk '{ if (length > widest) widest = length } END { print widest + 0 }')
+[ "$widest" -ge 70 ] || { echo "korvan.txt: the exit status table is $widest columns wide"; exit 1; }
 # The folders the README names are those of the zip as it unpacks.
 grep -qi "C:\\\\$(basename "$zip" .zip)\\\\korvan.exe" "$dir/README.txt" ||
     { echo "README.txt does not name the folder the zip unpacks to"; exit 1; }
