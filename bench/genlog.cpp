@@ -5,6 +5,12 @@
 // has anything to set.
 //
 //   genlog BYTES [line|ip]
+//   genlog BYTES line|ip PERCENT
+//                           sessions in the exact shape the mailer writes
+//                           (EMSI time lines for line, BinkP ones with their
+//                           zone for ip, verdicts, now and then a refused
+//                           one, 2 to 12 traffic lines), PERCENT of them the
+//                           node's
 //   genlog BYTES adx|ad|addrx|address
 //                           lines of "AdxAdx...", "AdAd...", "AddrxAddrx..."
 //                           or "AddressAddress...", 62 characters and CRLF:
@@ -31,6 +37,8 @@ static const char* const sysops[] = {"Ivan Petrov", "Olga Smirnova", "Sergey Iva
                                      "Anna Kuznetsova", "Pavel Sokolov", "Elena Popova"};
 static const char* const files[] = {"NODEDIFF.A54", "FIDONEWS.ZIP", "SEGMENT.ARC", "PKT00012.PKT",
                                     "ECHOLIST.RAR", "FILES.BBS"};
+
+static const char* const weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 struct Writer {
     bool ip;
@@ -76,6 +84,39 @@ struct Writer {
         line("  22-Dec-2026 %s Session completed", stamp(t));
     }
 
+    // A session as the mailer writes it today. The stamp's date is 22 Dec
+    // 2026, a Tuesday; BinkP's zone is UTC, which the benchmark runs in.
+    void mailerSession(const char* address, int skew, bool refused) {
+        char t[16], remote[16], local[16];
+        line("  22-Dec-2026 %s Calling %s (%s)", stamp(t), address, cities[next(10)]);
+        line(ip ? "  22-Dec-2026 %s Connect TCP/IP binkp" : "  22-Dec-2026 %s Connect 33600/ARQ/V34/LAPM/V42BIS", stamp(t));
+        stamp(local);
+        line("= 22-Dec-2026 %s    Station : %s Station", local, cities[next(10)]);
+        line("= 22-Dec-2026 %s    Address : %s %s.1@fidonet", local, address, address);
+        line(": 22-Dec-2026 %s      SysOp : %s from %s", local, sysops[next(6)], cities[next(10)]);
+        line(": 22-Dec-2026 %s     Number : 7-095-123-45-67", local);
+        line(": 22-Dec-2026 %s      Flags : XA,V34,CM,IBN", local);
+        line(ip ? ": 22-Dec-2026 %s     Mailer : binkd/1.1a-115/Linux binkp/1.1" : ": 22-Dec-2026 %s     Mailer : SomeMailer/1.01", local);
+        int r = ((seconds + skew) % 86400 + 86400) % 86400;
+        snprintf(remote, sizeof remote, "%02d:%02d:%02d", r / 3600, r / 60 % 60, r % 60);
+        if (ip)
+            line("= 22-Dec-2026 %s       Time : %s, 22 Dec 2026 %s +0000", local, weekdays[2], remote);
+        else
+            line("= 22-Dec-2026 %s       Time : 22-Dec-2026 %s", local, remote);
+        line("  22-Dec-2026 %s Traffic: %u mail, %u files", local, next(9), next(9));
+        if (refused) {
+            line("* 22-Dec-2026 %s Remote presented no password when \"secret\" required for %s", local, address);
+            line("* 22-Dec-2026 %s Password security violation - disconnecting", local);
+        } else {
+            line("  22-Dec-2026 %s Password-protected session (auth=CRAM-MD5)", local);
+        }
+        int transfers = 2 + next(11);
+        for (int i = 0; i < transfers; i++)
+            line(next(2) ? "  22-Dec-2026 %s Sent %s, %u bytes" : "  22-Dec-2026 %s Received %s, %u bytes",
+                 stamp(t), files[next(6)], 1000 + next(90000));
+        line("  22-Dec-2026 %s Session completed", stamp(t));
+    }
+
     void noise() {
         char t[16];
         switch (next(3)) {
@@ -113,6 +154,21 @@ int main(int argc, char** argv) {
     } shapes[] = {{"adx", "Adx"}, {"ad", "Ad"}, {"addrx", "Addrx"}, {"address", "Address"}};
     Writer w;
     w.ip = strcmp(shape, "ip") == 0;
+    if (argc > 3) {
+        // Sessions as the mailer writes them, a share of them the node's.
+        unsigned percent = static_cast<unsigned>(atoi(argv[3]));
+        w.line("----------  Argus session log");
+        while (w.written < size - 2048) {
+            char address[32];
+            if (next(100) < percent)
+                snprintf(address, sizeof address, "2:5020/1");
+            else
+                snprintf(address, sizeof address, "2:50%02u/%u", next(40), 2 + next(400));
+            w.mailerSession(address, static_cast<int>(next(121)) - 60, next(50) == 0);
+        }
+        w.mailerSession("2:5020/1", 0, false);
+        return fflush(stdout) == 0 ? 0 : 1;
+    }
     bool nearMisses = false;
     for (const auto& s : shapes) {
         if (strcmp(shape, s.name) == 0) {

@@ -10,7 +10,8 @@
 #   bash bench/run.sh        RUNS=9 by default; BENCH_DIR keeps the logs there
 #                            (otherwise they are deleted at the end);
 #                            BASELINE=PATH also times another korvan binary,
-#                            say one built from an earlier commit
+#                            say one built from an earlier commit; ONLY="64
+#                            256:ip:30" times those logs alone
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,7 +30,8 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKORVA
 cmake --build build-bench --target korvan genlog timeit floor fakeclock >/dev/null
 baseline=${BASELINE:-}
 
-sandbox() { unshare -U -r env LD_PRELOAD="$PWD/build-bench/libfakeclock.so" "$@"; }
+# In UTC, the zone of the generated BinkP times.
+sandbox() { unshare -U -r env TZ=UTC0 LD_PRELOAD="$PWD/build-bench/libfakeclock.so" "$@"; }
 # Runs one command in the sandbox; prints its microseconds and peak KiB.
 measure() { sandbox build-bench/timeit "$work/out" "$@"; }
 korvan() { measure build-bench/korvan "$1" 2:5020/1; }
@@ -50,12 +52,12 @@ leaves_the_clock() {
     grep -q -F '* Time is the same! :-)' "$work/out" || { echo "bench: $2 would set the clock" >&2; exit 1; }
 }
 
-# log_of MIB [SHAPE]: a generated log of that size, realistic or of a shape
-# genlog knows.
+# log_of MIB [SHAPE [PERCENT]]: a generated log of that size, realistic or
+# of a shape genlog knows.
 log_of() {
-    local mib=$1 shape=${2:-} log="$work/$1${2:+-$2}.log"
+    local mib=$1 shape=${2:-} percent=${3:-} log="$work/$1${2:+-$2}${3:+-$3}.log"
     if [ ! -s "$log" ]; then
-        build-bench/genlog $((mib * 1024 * 1024)) $shape >"$log"
+        build-bench/genlog $((mib * 1024 * 1024)) $shape $percent >"$log"
         sync "$log" # reads of pages still being written back are slower
     fi
     leaves_the_clock korvan "$log"
@@ -66,17 +68,18 @@ log_of() {
 echo "machine: $(nproc) cores, $(awk '/model name/ { $1 = $2 = $3 = ""; print; exit }' /proc/cpuinfo | sed 's/^ *//')"
 echo "runs: $runs of each, alternating; medians; ratios are to the floor"
 echo
-printf '%-16s %9s %9s %9s %9s %8s %8s %8s' log floor korvan wc grep korvan wc grep
+printf '%-18s %9s %9s %9s %9s %8s %8s %8s %8s' log floor korvan wc grep korvan wc grep k/wc
 [ -z "$baseline" ] || printf ' %9s %8s' baseline baseline
 echo
 declare -A korvan_median
 # A log of one session, where starting the process is all; realistic logs of
 # three sizes; then text that looks like the start of a label everywhere,
-# with CRLF line ends as the mailer writes them.
-for run in 0 4 64 512 512:adx 512:ad 512:addrx 512:address; do
-    mib=${run%%:*} shape=${run#*:}
-    [ "$shape" = "$run" ] && shape=
-    log=$(log_of "$mib" $shape)
+# with CRLF line ends as the mailer writes them; then logs in the mailer's
+# shape of today, in which none, 30% or all of the sessions are the node's,
+# as on a leaf node whose hub the node is.
+for run in ${ONLY:-0 4 64 512 512:adx 512:ad 512:addrx 512:address 256:line:0 256:line:30 256:ip:30 256:line:100 256:ip:100}; do
+    IFS=: read -r mib shape percent <<<"$run"
+    log=$(log_of "$mib" $shape $percent)
     f=() k=() w=() g=() b=()
     for ((i = 0; i < runs; i++)); do
         f+=("$(floor "$log" | cut -d' ' -f1)")
@@ -90,11 +93,11 @@ for run in 0 4 64 512 512:adx 512:ad 512:addrx 512:address; do
     wm=$(printf '%s\n' "${w[@]}" | median)
     gm=$(printf '%s\n' "${g[@]}" | median)
     [ -n "$shape" ] || korvan_median[$mib]=$km
-    name="${mib} MiB${shape:+ $shape}"
+    name="${mib} MiB${shape:+ $shape}${percent:+ $percent%}"
     [ "$mib" = 0 ] && name="one session"
-    printf '%-16s %8ss %8ss %8ss %8ss %8s %8s %8s' "$name" "$(seconds "$fm")" \
+    printf '%-18s %8ss %8ss %8ss %8ss %8s %8s %8s %8s' "$name" "$(seconds "$fm")" \
         "$(seconds "$km")" "$(seconds "$wm")" "$(seconds "$gm")" \
-        "$(ratio "$km" "$fm")" "$(ratio "$wm" "$fm")" "$(ratio "$gm" "$fm")"
+        "$(ratio "$km" "$fm")" "$(ratio "$wm" "$fm")" "$(ratio "$gm" "$fm")" "$(ratio "$km" "$wm")"
     if [ -n "$baseline" ]; then
         bm=$(printf '%s\n' "${b[@]}" | median)
         printf ' %8ss %8s' "$(seconds "$bm")" "$(ratio "$bm" "$fm")"
@@ -102,7 +105,8 @@ for run in 0 4 64 512 512:adx 512:ad 512:addrx 512:address; do
     echo
 done
 echo
-echo "growth: 512 MiB takes $(ratio "${korvan_median[512]}" "${korvan_median[64]}") times as long as 64 MiB"
+[ -z "${korvan_median[512]:-}" ] || [ -z "${korvan_median[64]:-}" ] ||
+    echo "growth: 512 MiB takes $(ratio "${korvan_median[512]}" "${korvan_median[64]}") times as long as 64 MiB"
 
 echo
 for mib in 1 1024; do

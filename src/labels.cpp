@@ -1,6 +1,7 @@
 #include "labels.h"
 
 #include "address_search.h"
+#include "session_search.h"
 
 static const int timeLabelLength = sizeof str2 - 1;
 static const int mailerLabelLength = sizeof mailerField - 1;
@@ -63,6 +64,10 @@ static int byCharacter(Source& log, Looking looking) {
     int inTime = 0;    // characters of the time label matched
     int inMailer = 0;  // characters of the mailer label matched
     Spelling spelling = {0, 0};
+    // Inside a session every character's column counts: the line is
+    // followed here. Outside, it is asked for only where a label completes.
+    bool followed = looking != addressesOnly;
+    LineState line = followed ? lineBefore(log, log.next) : LineState{false, false, 0};
     for (;;) {
         int c = nextChar(log);
         if (c < 0)
@@ -72,21 +77,27 @@ static int byCharacter(Source& log, Looking looking) {
         // line when the line held none before this character: none of a
         // label's characters but its last can make one.
         bool address = advance(inAddress, str1, addresses::labelLength, c);
-        if (address && !lineBefore(log, at).field)
+        if (address && !(followed ? line.field : lineBefore(log, at).field))
             return addressLabel;
         if (looking == alsoTime && !address) {
-            if (advance(inTime, str2, timeLabelLength, c) && !lineBefore(log, at).field)
+            if (advance(inTime, str2, timeLabelLength, c) && !line.field)
                 return timeLabel;
-            if (advance(inMailer, mailerField, mailerLabelLength, c) && !lineBefore(log, at).field)
+            if (advance(inMailer, mailerField, mailerLabelLength, c) && !line.field)
                 return mailerLabel;
         }
         if (looking == alsoVerdicts) {
-            Label phrase = advancePhrase(spelling, lineBefore(log, at).column, c);
+            Label phrase = advancePhrase(spelling, line.column, c);
             if (phrase != endOfLog)
                 return phrase;
         }
         if (looking == addressesOnly && inAddress == 0)
             return atRest;
+        // No label holds a newline: the next line may be searched in place.
+        if (followed && c == '\n')
+            return atRest;
+        line.field = line.field || (c == ':' && line.space);
+        line.space = c == ' ';
+        line.column++;
     }
 }
 
@@ -121,6 +132,23 @@ Label nextLabel(Source& log, Looking looking, const OtherNode& other) {
             log.next = after;
             if (!lineBefore(log, start).field)
                 return addressLabel;
+        }
+        // Inside a session of the node, from the start of a line that has
+        // the bytes before it in the block that a phrase's test reads.
+        while (looking != addressesOnly && log.next - log.start > session::phraseAfterNewline &&
+               log.next[-1] == '\n') {
+            SessionHit hit = wideVectors() ? findInSessionWide(log.next, log.end, looking)
+                                           : findInSessionIn<PortableTests<bytes16>>(log.next, log.end, looking);
+            if (hit.found == unknown) {
+                log.next = hit.start;
+                break;
+            }
+            log.next = hit.after;
+            if (hit.label != addressLabel && hit.label != timeLabel && hit.label != mailerLabel)
+                return hit.label;
+            if (!lineBefore(log, hit.start).field)
+                return hit.label;
+            break; // the rest of a line that holds another field's label
         }
         int label = byCharacter(log, looking);
         if (label != atRest)

@@ -120,6 +120,50 @@ static bool readToken(Source& log, const Candidate& one, const Candidate& two) {
     return spelled(first, length) || spelled(second, length);
 }
 
+// Appends the decimal digits of n, with no leading zeros, its sign if any.
+static char* putNumber(char* p, int n) {
+    char digits[12];
+    int count = 0;
+    unsigned u = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    do {
+        digits[count++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (n < 0)
+        *p++ = '-';
+    while (count > 0)
+        *p++ = digits[--count];
+    return p;
+}
+
+static char* putText(char* p, const char* text) {
+    while (*text)
+        *p++ = *text++;
+    return p;
+}
+
+static char* putClock(char* p, int hh, int mm, int ss) {
+    p = putNumber(p, hh);
+    *p++ = ':';
+    p = putNumber(p, mm);
+    *p++ = ':';
+    return putNumber(p, ss);
+}
+
+// An entry's three lines, as printf's %i would print them; a log where the
+// node is most sessions prints many.
+static void printTimes(const EntryTimes& t, FILE* out) {
+    char lines[128];
+    char* p = putText(lines, "\nremote time ");
+    p = putClock(p, t.hh1, t.mm1, t.ss1);
+    p = putText(p, "\n local time ");
+    p = putClock(p, t.hh2, t.mm2, t.ss2);
+    p = putText(p, "\n  diff time ");
+    p = putNumber(p, t.diff);
+    p = putText(p, " sec\n");
+    fwrite(lines, 1, p - lines, out);
+}
+
 // The node's latest session, as far as it has been read.
 struct Session {
     bool fromOwnMailer; // its mailer is this very one
@@ -186,9 +230,7 @@ ScanOutcome scan(Source& log, const char* first, const char* second, const LogLa
             fprintf(out, "\n* Bad time entry, skipped\n");
             continue;
         }
-        fprintf(out, "\nremote time %i:%i:%i\n", t.hh1, t.mm1, t.ss1);
-        fprintf(out, " local time %i:%i:%i\n", t.hh2, t.mm2, t.ss2);
-        fprintf(out, "  diff time %i sec\n", t.diff);
+        printTimes(t, out);
         session.diff = t.diff;
         looking = alsoVerdicts;
     }

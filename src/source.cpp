@@ -18,7 +18,7 @@ static const unsigned char* paddingStart(const unsigned char* from, const unsign
 }
 
 static void startBlock(Source& src, const unsigned char* from, const unsigned char* to) {
-    src.next = src.lineAt = from;
+    src.start = src.next = src.lineAt = from;
     src.end = to;
 }
 

@@ -17,7 +17,8 @@ struct LineState {
 };
 
 struct Source {
-    const unsigned char* next; // first unread byte of the current block
+    const unsigned char* start; // first byte of the current block
+    const unsigned char* next;  // first unread byte of the current block
     const unsigned char* end;  // one past the last byte of the current block
     FILE* file;                // where further blocks come from; null when none do
     unsigned char* buffer;     // the file's blocks are read into this

@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include "address_search.h"
+#include "session_search.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ struct Avx2Tests {
 InPlace findAddressWide(const unsigned char* p, const unsigned char* end, const OtherNode& other,
                         const unsigned char*& start, const unsigned char*& after) {
     return findAddressIn<Avx2Tests>(p, end, other, start, after);
+}
+
+SessionHit findInSessionWide(const unsigned char* p, const unsigned char* end, Looking looking) {
+    return findInSessionIn<Avx2Tests>(p, end, looking);
 }
 
 bool processorHasWideVectors() { return __builtin_cpu_supports("avx2"); }

@@ -1,5 +1,6 @@
 // Other processors: the address search has one width only.
 #include "address_search.h"
+#include "session_search.h"
 
 InPlace findAddressWide(const unsigned char* p, const unsigned char* end, const OtherNode& other,
                         const unsigned char*& start, const unsigned char*& after) {
@@ -7,3 +8,7 @@ InPlace findAddressWide(const unsigned char* p, const unsigned char* end, const 
 }
 
 bool processorHasWideVectors() { return false; }
+
+SessionHit findInSessionWide(const unsigned char* p, const unsigned char* end, Looking looking) {
+    return findInSessionIn<PortableTests<bytes16>>(p, end, looking);
+}

@@ -4,6 +4,7 @@
 #include <emmintrin.h>
 
 #include "address_search.h"
+#include "session_search.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ struct Sse2Tests {
 InPlace findAddressWide(const unsigned char* p, const unsigned char* end, const OtherNode& other,
                         const unsigned char*& start, const unsigned char*& after) {
     return findAddressIn<Sse2Tests>(p, end, other, start, after);
+}
+
+SessionHit findInSessionWide(const unsigned char* p, const unsigned char* end, Looking looking) {
+    return findInSessionIn<Sse2Tests>(p, end, looking);
 }
 
 bool processorHasWideVectors() { return __builtin_cpu_supports("sse2"); }
