@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static int zone = -1;
     if (zone != data[0] >> 7) {
         zone = data[0] >> 7;
-        setenv("TZ", zone ? "MSK-3" : "EST5EDT,M3.2.0,M11.1.0", 1);
+        setenv("TZ", zone ? "MSK-3" : "EST5", 1);
         tzset();
     }
     size_t block = data[1];

@@ -101,6 +101,88 @@ static int byCharacter(Source& log, Looking looking) {
     }
 }
 
+// Whether the label `text` starts at p in the line's text before `end`.
+static bool spellsAt(const unsigned char* p, const unsigned char* end, const char* text, int length) {
+    return end - p >= length && memcmp(p, text, length) == 0;
+}
+
+// The rest of the line at log.next, read in place where it lies whole in the
+// block and holds no carriage return but the one before its newline: the
+// label that counts on it, in the order the search byte by byte would find
+// it, or atRest with log.next past the line. False where it cannot be read
+// so; nothing is read then.
+static bool restOfLineInPlace(Source& log, Looking looking, int& label) {
+    const unsigned char* p = log.next;
+    const unsigned char* newline =
+        static_cast<const unsigned char*>(memchr(p, '\n', static_cast<size_t>(log.end - p)));
+    if (!newline)
+        return false;
+    const unsigned char* end = newline > p && newline[-1] == '\r' ? newline - 1 : newline;
+    if (memchr(p, '\r', static_cast<size_t>(end - p)))
+        return false;
+    LineState line = lineBefore(log, p);
+    // Where a label ends that the text before holds no other field's label
+    // for: the colon of the line's first space and colon.
+    const unsigned char* colon = end;
+    if (!line.field) {
+        for (const unsigned char* c = p; c < end; c++) {
+            c = static_cast<const unsigned char*>(memchr(c, ':', static_cast<size_t>(end - c)));
+            if (!c)
+                break;
+            if (c == p ? line.space : c[-1] == ' ') {
+                colon = c;
+                break;
+            }
+        }
+    }
+    const unsigned char* start = end; // of the first label that counts
+    const unsigned char* after = end;
+    label = atRest;
+    if (!line.field && colon < end) {
+        const unsigned char* address = colon - (addresses::labelLength - 1);
+        const unsigned char* mailer = colon - (mailerLabelLength - 1);
+        if (address >= p && spellsAt(address, end, str1, addresses::labelLength)) {
+            start = address;
+            label = addressLabel;
+        } else if (looking == alsoTime && mailer >= p &&
+                   spellsAt(mailer, end, mailerField, mailerLabelLength)) {
+            start = mailer;
+            label = mailerLabel;
+        }
+        after = colon + 1;
+    }
+    if (looking == alsoTime && !line.field) {
+        // A time label ends before the first space and colon, or anywhere on
+        // a line without one.
+        for (const unsigned char* t = p; t + timeLabelLength <= colon; t++) {
+            t = static_cast<const unsigned char*>(memchr(t, 'T', static_cast<size_t>(colon - t)));
+            if (!t || t + timeLabelLength > colon)
+                break;
+            if (t < start && spellsAt(t, end, str2, timeLabelLength)) {
+                start = t;
+                after = t + timeLabelLength;
+                label = timeLabel;
+                break;
+            }
+        }
+    }
+    if (looking == alsoVerdicts && line.column <= stampLength) {
+        const unsigned char* x = p + (stampLength - line.column);
+        for (const Phrase& phrase : phrases) {
+            int length = static_cast<int>(strlen(phrase.text));
+            if (x < start && spellsAt(x, end, phrase.text, length)) {
+                static const Label labelOf[] = {authenticatedLabel, unprotectedLabel, refusedLabel};
+                start = x;
+                after = x + length;
+                label = labelOf[phrase.verdict];
+                break;
+            }
+        }
+    }
+    log.next = label == atRest ? newline + 1 : after;
+    return true;
+}
+
 static bool wideAllowed = true;
 
 // A plain call each time: a guarded static would need the C++ runtime.
@@ -148,9 +230,15 @@ Label nextLabel(Source& log, Looking looking, const OtherNode& other) {
                 return hit.label;
             if (!lineBefore(log, hit.start).field)
                 return hit.label;
-            break; // the rest of a line that holds another field's label
         }
-        int label = byCharacter(log, looking);
+        // The rest of a line, in place where it can be.
+        int label;
+        if (looking != addressesOnly && restOfLineInPlace(log, looking, label)) {
+            if (label != atRest)
+                return static_cast<Label>(label);
+            continue;
+        }
+        label = byCharacter(log, looking);
         if (label != atRest)
             return static_cast<Label>(label);
     }

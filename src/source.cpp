@@ -40,6 +40,19 @@ Source fileSource(FILE* file, unsigned char* buffer, size_t capacity) {
     return src;
 }
 
+// Whether a space followed by a colon stands in [from, to), or a colon at
+// `from` after a space.
+static bool holdsField(bool spaceBefore, const unsigned char* from, const unsigned char* to) {
+    for (const unsigned char* c = from; c < to; c++) {
+        c = static_cast<const unsigned char*>(memchr(c, ':', static_cast<size_t>(to - c)));
+        if (!c)
+            return false;
+        if (c == from ? spaceBefore : c[-1] == ' ')
+            return true;
+    }
+    return false;
+}
+
 LineState followedBy(LineState line, const unsigned char* from, const unsigned char* to) {
     // Only the text after the last newline belongs to the line.
     for (const unsigned char* p = to; p > from; p--) {
@@ -48,6 +61,12 @@ LineState followedBy(LineState line, const unsigned char* from, const unsigned c
             line = {false, false, 0};
             break;
         }
+    }
+    if (to > from && !memchr(from, '\r', static_cast<size_t>(to - from))) {
+        line.field = line.field || holdsField(line.space, from, to);
+        line.space = to[-1] == ' ';
+        line.column += to - from;
+        return line;
     }
     for (const unsigned char* p = from; p < to; p++) {
         unsigned char c = *p;

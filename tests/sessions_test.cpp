@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "address_search.h"
 #include "scan_report.h"
 #include "scan_text.h"
 
@@ -218,6 +219,47 @@ TEST(TimeShapes, ReadingGoesOnWhereTheBlocksEndAfterABadEntry) {
           "Address : 2:5020/1\r\n" + field('=', now, "Time", "22-Dec-2026 14:31:52") +
           line(' ', now, "x") + checked;
     expectScan(log, nullptr, bad + lines("14:31:52", "14:31:42", 10), timed, 10);
+}
+
+TEST(Sessions, LabelsInsideTheNodesSessionAtEveryOffset) {
+    // The lines after the node's time entry are searched in place, a stride
+    // at a time. An address label held by a carriage return, a verdict, or
+    // a verdict held by one, wherever they fall in a stride after a line of
+    // any length, still count.
+    const std::string head = field('=', now, "Address", "2:5020/1") +
+                             field('=', now, "Time", "22-Dec-2026 14:31:52") +
+                             line(' ', now, "Traffic: 0 mail, 0 files");
+    const std::string ten = lines("14:31:52", "14:31:42", 10);
+    const struct {
+        const char* why;
+        std::string before, after; // the line of any length stands between
+        std::string report;
+        LastSession last;
+    } cases[] = {
+        {"a verdict", "", checked, ten, timed},
+        {"a verdict held by a carriage return", "",
+         "  " + now + " Password-prot\rected session (auth=plain)\r\n", ten, timed},
+        {"another node's address label held by one", checked, "A\rddress : 2:5020/7\r\n", ten,
+         laterSession},
+        {"the same, the return later in the label", checked, "Addre\rss : 2:5020/7\r\n", ten,
+         laterSession},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (bool wide : {true, false}) {
+            allowWideVectors(wide);
+            for (size_t fill = 0; fill < 200; fill++) {
+                SCOPED_TRACE(fill);
+                // Text after them, so that the strides around them are tested whole.
+                std::string log = head + c.before + line(' ', now, std::string(fill, 'x')) + c.after +
+                                  line(' ', now, std::string(300, 'y'));
+                ScanResult got = scanText(log, "2:5020/1", nullptr, lineLayout);
+                EXPECT_EQ(got.report, c.report);
+                EXPECT_EQ(got.last, c.last);
+            }
+        }
+        allowWideVectors(true);
+    }
 }
 
 TEST(Sessions, OnlyAnAuthenticatedLastSessionCounts) {
