@@ -36,6 +36,18 @@ const int phraseAfterNewline = stampLength + 1;
 // phrase test's word.
 const int reach = 8;
 
+// The range that the phrases' first characters lie in.
+const unsigned char phraseFirstLow = 'E';
+const unsigned char phraseFirstHigh = 'R';
+
+inline constexpr bool phrasesStartInRange() {
+    for (const Phrase& phrase : phrases)
+        if (phrase.text[0] < phraseFirstLow || phrase.text[0] > phraseFirstHigh)
+            return false;
+    return true;
+}
+static_assert(phrasesStartInRange(), "each phrase starts within the range the search tests");
+
 // Where a label may start, seen from its first character and one more.
 template <class Bytes>
 inline Bytes mayBeAt(const unsigned char* p, Looking looking) {
@@ -45,9 +57,8 @@ inline Bytes mayBeAt(const unsigned char* p, Looking looking) {
         may |= (here == 'T') & (load<Bytes>(p + 4) == ' ');
         may |= (here == 'M') & (load<Bytes>(p + 7) == ':');
     } else {
-        Bytes first = {};
-        for (const Phrase& phrase : phrases)
-            first |= here == static_cast<unsigned char>(phrase.text[0]);
+        // Every phrase starts with a capital from E to R: one range test.
+        Bytes first = (Bytes)(here - phraseFirstLow) <= phraseFirstHigh - phraseFirstLow;
         may |= first & (load<Bytes>(p - phraseAfterNewline) == '\n');
     }
     return may;
@@ -70,15 +81,30 @@ inline InPlace textAt(const unsigned char* p, const unsigned char* end, const ch
     return there;
 }
 
+// The first four bytes of a phrase, as they lie in a word read from memory.
+inline uint32_t wordOf(const void* p) {
+    uint32_t word;
+    memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Whether a word holds a carriage return (a zero byte of word ^ CRs).
+inline bool holdsReturn(uint32_t word) {
+    uint32_t x = word ^ 0x0d0d0d0du;
+    return ((x - 0x01010101u) & ~x & 0x80808080u) != 0;
+}
+
 // The phrase that may start at x, at column 23 of its line if no newline
 // stands in the 23 bytes before it.
 inline SessionHit phraseAt(const unsigned char* x, const unsigned char* end) {
     const unsigned char* line = x - stampLength;
-    // Most candidates are told apart by their first four bytes.
-    if (end - x >= 4 && memchr(x, '\r', 4) == nullptr) {
-        bool any = false;
+    // Most candidates are told apart by their first four bytes, where no
+    // carriage return hides any.
+    if (end - x >= 4) {
+        uint32_t word = wordOf(x);
+        bool any = holdsReturn(word);
         for (const Phrase& phrase : phrases)
-            any = any || memcmp(x, phrase.text, 4) == 0;
+            any = any || word == wordOf(phrase.text);
         if (!any)
             return hit(notThere, endOfLog, x, x);
     }
