@@ -238,10 +238,11 @@ for prefix in "" x; do
     address="$prefix$(printf 'ж%.0s' $(seq 8200))"
     script -qec "wine $(printf '%q' "$korvan") LINE_1.LOG $address" long.typescript </dev/null >/dev/null 2>&1 || true
     sed '1d' long.typescript >long.got
-    # The console wraps the long line: its letters are counted.
+    # The console wraps the long line, and may draw part of it again: its
+    # letters are counted, and none may be missing.
     letters=$(grep -o 'ж' long.got | wc -l || true)
     broken=$(grep -o $'\xef\xbf\xbd' long.got | wc -l || true)
-    if [ "$letters" = 8200 ] && [ "$broken" = 0 ]; then
+    if [ "$letters" -ge 8200 ] && [ "$broken" = 0 ]; then
         pass "console-long-report${prefix:+-shifted}"
     else
         fail "console-long-report${prefix:+-shifted}: $letters of 8200 letters, $broken broken"
