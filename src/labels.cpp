@@ -29,8 +29,6 @@ struct Spelling {
 };
 static_assert(phraseCount <= 32, "a bit for each phrase");
 
-static const Label labelOf[] = {authenticatedLabel, unprotectedLabel, refusedLabel};
-
 // One step of the phrase search for the character c at `column` of its line.
 // Returns the label of the phrase that c completes, or endOfLog for none.
 static Label advancePhrase(Spelling& spelling, long column, int c) {
@@ -48,7 +46,7 @@ static Label advancePhrase(Spelling& spelling, long column, int c) {
             spelling.alive &= ~(1u << i);
         } else if (text[at + 1] == '\0') {
             spelling.alive = 0;
-            return labelOf[phrases[i].verdict];
+            return phraseLabel(phrases[i].verdict);
         }
     }
     return endOfLog;
@@ -171,10 +169,9 @@ static bool restOfLineInPlace(Source& log, Looking looking, int& label) {
         for (const Phrase& phrase : phrases) {
             int length = static_cast<int>(strlen(phrase.text));
             if (x < start && spellsAt(x, end, phrase.text, length)) {
-                static const Label labelOf[] = {authenticatedLabel, unprotectedLabel, refusedLabel};
                 start = x;
                 after = x + length;
-                label = labelOf[phrase.verdict];
+                label = phraseLabel(phrase.verdict);
                 break;
             }
         }

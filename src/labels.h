@@ -26,6 +26,13 @@ enum Label {
     endOfLog,
 };
 
+// The label of a phrase that says `verdict`.
+inline Label phraseLabel(Verdict verdict) {
+    return verdict == passwordChecked ? authenticatedLabel
+           : verdict == noPassword    ? unprotectedLabel
+                                      : refusedLabel;
+}
+
 // Which labels are looked for besides the address label, which always is.
 enum Looking {
     addressesOnly,

@@ -108,12 +108,12 @@ inline SessionHit phraseAt(const unsigned char* x, const unsigned char* end) {
         if (!any)
             return hit(notThere, endOfLog, x, x);
     }
-    for (const unsigned char* p = line; p < x; p++) {
-        if (*p == '\n')
-            return hit(notThere, endOfLog, x, x);
-        if (*p == '\r')
-            return hit(unknown, endOfLog, line, line);
-    }
+    // A newline there first: x is no column 23, and `line` may lie before
+    // where the search began. Without one, the line starts at `line`.
+    if (memchr(line, '\n', stampLength))
+        return hit(notThere, endOfLog, x, x);
+    if (memchr(line, '\r', stampLength))
+        return hit(unknown, endOfLog, line, line);
     for (int i = 0; i < phraseCount; i++) {
         const char* text = phrases[i].text;
         size_t n = strlen(text);
@@ -124,10 +124,8 @@ inline SessionHit phraseAt(const unsigned char* x, const unsigned char* end) {
             if (x[j] != static_cast<unsigned char>(text[j]))
                 break;
         }
-        if (j == n) {
-            static const Label labelOf[] = {authenticatedLabel, unprotectedLabel, refusedLabel};
-            return hit(there, labelOf[phrases[i].verdict], x, x + n);
-        }
+        if (j == n)
+            return hit(there, phraseLabel(phrases[i].verdict), x, x + n);
     }
     return hit(notThere, endOfLog, x, x);
 }

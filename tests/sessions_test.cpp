@@ -262,6 +262,24 @@ TEST(Sessions, LabelsInsideTheNodesSessionAtEveryOffset) {
     }
 }
 
+TEST(Sessions, ShortLinesBeforeALineInTheNodesSession) {
+    // A line shorter than a stamp, its CRLF within the 24 bytes before the
+    // place where the line after it would have a phrase: that place is no
+    // column 23, wherever the lines fall in a stride.
+    const std::string head = field('=', now, "Address", "2:5020/1") +
+                             field('=', now, "Time", "22-Dec-2026 14:31:52") +
+                             line(' ', now, "Traffic: 0 mail, 0 files");
+    for (size_t fill = 0; fill < 140; fill++) {
+        SCOPED_TRACE(fill);
+        std::string log = head + line(' ', now, std::string(fill, 'x')) + "x\r\n" +
+                          std::string(20, 'y') + "Password-protected session\r\n" +
+                          line(' ', now, std::string(300, 'y'));
+        ScanResult got = scanText(log, "2:5020/1", nullptr, lineLayout);
+        EXPECT_EQ(got.report, lines("14:31:52", "14:31:42", 10) + refused);
+        EXPECT_EQ(got.last, noTime);
+    }
+}
+
 TEST(Sessions, OnlyAnAuthenticatedLastSessionCounts) {
     // What a caller that claims the node's address, without its password,
     // makes the mailer write.
