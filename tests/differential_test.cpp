@@ -33,6 +33,25 @@ TEST(Differential, ScannerAgreesWithReferenceOnRandomLogs) {
     allowWideVectors(true);
 }
 
+TEST(Differential, ScannerAgreesWithReferenceInsideTheNodesSessions) {
+    const size_t blockSizes[] = {0, 7, 64, 200, 4096};
+    for (unsigned seed = 0; seed < 20000; seed++) {
+        Zone zone(seed % 2 ? "MSK-3" : "UTC0");
+        allowWideVectors(seed / 2 % 2 == 0);
+        RandomLog log = sessionLog(seed);
+        ScanResult want = referenceScan(log.text, log.first, log.second, *log.layout);
+        size_t block = blockSizes[seed % (sizeof blockSizes / sizeof blockSizes[0])];
+        ScanResult got = scanText(log.text, log.first, log.second, *log.layout, block);
+        if (got.report != want.report || got.last != want.last || got.diff != want.diff) {
+            ADD_FAILURE() << "seed " << seed << ", block " << block << "\nreal (" << got.last
+                          << ", " << got.diff << "):\n" << got.report << "reference (" << want.last
+                          << ", " << want.diff << "):\n" << want.report;
+            break;
+        }
+    }
+    allowWideVectors(true);
+}
+
 TEST(Differential, RandomLogsReachEveryOutcome) {
     // Otherwise the comparison above could pass on logs that never hold an entry.
     int entries = 0, bad = 0, refused = 0, unprotected = 0, outcomes[4] = {};

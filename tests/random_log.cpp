@@ -300,3 +300,51 @@ RandomLog randomLog(unsigned seed) {
     log.text = maker.text;
     return log;
 }
+
+RandomLog sessionLog(unsigned seed) {
+    Maker maker;
+    maker.random.seed(seed);
+    RandomLog log;
+    log.first = "2:5020/1";
+    log.second = nullptr;
+    log.layout = maker.below(2) ? &lineLayout : &ipLayout;
+    const char* lineEnd = maker.below(2) ? "\r\n" : "\n";
+    const char* const pieces[] = {"Address : 2:5020/1", "Address : 2:5020/7", "Time : ", "Mailer : Argus/",
+                                  "Mailer : x", "Password-protected session", "Encrypted (",
+                                  "Non-password session", "Remote presented ", "Err: ", "Received",
+                                  "Password failure?", " :", ":", "A", "T", "M", "E", "P", "R", "\r",
+                                  "22-Dec-2026 14:31:52", "Tue, 22 Dec 2026 14:31:52 +0300"};
+    std::string& text = maker.text;
+    int sessions = 1 + maker.below(4);
+    for (int s = 0; s < sessions; s++) {
+        maker.mailerLine('=', "Address", maker.below(4) ? "2:5020/1" : "2:5020/7");
+        if (maker.below(3))
+            maker.mailerLine(':', "Mailer", maker.below(2) ? "Argus/3.210/" : "binkd/1.1a");
+        maker.mailerLine('=', "Time", maker.below(2) ? "22-Dec-2026 14:31:52" : "Tue, 22 Dec 2026 14:31:52 +0300");
+        int lines = maker.below(40);
+        for (int l = 0; l < lines; l++) {
+            switch (maker.below(4)) {
+            case 0: // a stamp and a phrase or a near miss of one
+                maker.mailerStamp(" *"[maker.below(2)]);
+                text += pieces[5 + maker.below(7)];
+                break;
+            case 1: // text of any length, pieces at any column
+                for (int n = maker.below(5); n > 0; n--) {
+                    maker.filler(maker.below(30));
+                    text += pieces[maker.below(sizeof pieces / sizeof pieces[0])];
+                }
+                break;
+            case 2: // a short line
+                maker.filler(maker.below(24));
+                break;
+            default: // a data line
+                maker.mailerStamp(":= "[maker.below(3)]);
+                text += std::string(maker.below(12), ' ') + pieces[maker.below(5)];
+                break;
+            }
+            text += maker.below(10) ? lineEnd : "\r";
+        }
+    }
+    log.text = text;
+    return log;
+}

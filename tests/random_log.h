@@ -14,3 +14,8 @@ struct RandomLog {
 };
 
 RandomLog randomLog(unsigned seed);
+
+// A log that is mostly the inside of the node's sessions: lines of every
+// length, labels and phrases at and near the columns that count, carriage
+// returns here and there.
+RandomLog sessionLog(unsigned seed);

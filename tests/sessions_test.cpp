@@ -243,6 +243,9 @@ TEST(Sessions, LabelsInsideTheNodesSessionAtEveryOffset) {
          laterSession},
         {"the same, the return later in the label", checked, "Addre\rss : 2:5020/7\r\n", ten,
          laterSession},
+        // An address label after another field's ends right before column 23.
+        {"a verdict right after a label that does not count", "",
+         "ab :xxxxxxxxxxAddress :Password-protected session\r\n", ten, timed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
