@@ -39,17 +39,23 @@ korvan() { measure build-bench/korvan "$1" 2:5020/1; }
 grepc() { measure grep -c -F 'Address :' "$1" || true; }
 wcl() { measure wc -l "$1"; }
 floor() { measure build-bench/floor "$1"; }
-base() { measure "$baseline" "$1" 2:5020/1; }
+# An earlier build may end with another status on logs of today's shapes.
+base() { measure "$baseline" "$1" 2:5020/1 || true; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 seconds() { awk -v us="$1" 'BEGIN { printf "%.4f", us / 1e6 }'; }
 
-# Checks that a run of `korvan` (or `base`) found the node's last session
-# with equal clocks.
+# Checks that a run of `korvan` found the node's last session with equal
+# clocks; an earlier build (`base`) may not read today's shapes of the log,
+# but must not set the clock either.
 leaves_the_clock() {
     "$@" >/dev/null
     grep -q -F '* Time is the same! :-)' "$work/out" || { echo "bench: $2 would set the clock" >&2; exit 1; }
+}
+sets_no_clock() {
+    "$@" >/dev/null
+    ! grep -q -F '* New date is' "$work/out" || { echo "bench: $2 would set the clock" >&2; exit 1; }
 }
 
 # log_of MIB [SHAPE [PERCENT]]: a generated log of that size, realistic or
@@ -61,7 +67,7 @@ log_of() {
         sync "$log" # reads of pages still being written back are slower
     fi
     leaves_the_clock korvan "$log"
-    [ -z "$baseline" ] || leaves_the_clock base "$log"
+    [ -z "$baseline" ] || sets_no_clock base "$log"
     echo "$log"
 }
 
