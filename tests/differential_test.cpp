@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "address_search.h"
 #include "random_log.h"
 #include "scan_report.h"
@@ -8,22 +7,22 @@
 
 namespace {
 
-TEST(Differential, ScannerAgreesWithReferenceOnRandomLogs) {
-    const size_t blockSizes[] = {0, 1, 2, 3, 5, 7, 13, 64, 4096};
-    // Zones without summer time: an hour that a zone repeats may be read
-    // either way, and random logs do not avoid it.
-    const char* const zones[] = {"UTC0", "MSK-3", "EST5", "XXX-5:30"};
-    for (unsigned seed = 0; seed < 6000; seed++) {
-        Zone zone(zones[seed % 4]);
-        // Every other pair of logs with the narrow vectors, where the
-        // processor has wide ones.
+// Scans logs made by `make` from seeds 0 to count - 1 with the scanner and
+// with the reference, in each zone and block size in turn, every other pair
+// with the narrow vectors where the processor has wide ones. Stops at the
+// first log where they differ.
+template <size_t zoneCount, size_t blockCount>
+void compareOnRandomLogs(RandomLog (*make)(unsigned), unsigned count,
+                         const char* const (&zones)[zoneCount], const size_t (&blocks)[blockCount]) {
+    for (unsigned seed = 0; seed < count; seed++) {
+        Zone zone(zones[seed % zoneCount]);
         allowWideVectors(seed / 2 % 2 == 0);
-        RandomLog log = randomLog(seed);
+        RandomLog log = make(seed);
         ScanResult want = referenceScan(log.text, log.first, log.second, *log.layout);
-        size_t block = blockSizes[seed % (sizeof blockSizes / sizeof blockSizes[0])];
+        size_t block = blocks[seed % blockCount];
         ScanResult got = scanText(log.text, log.first, log.second, *log.layout, block);
         if (got.report != want.report || got.last != want.last || got.diff != want.diff) {
-            ADD_FAILURE() << "seed " << seed << ", block " << block << ", " << zones[seed % 4]
+            ADD_FAILURE() << "seed " << seed << ", block " << block << ", " << zones[seed % zoneCount]
                           << "\nreal (" << got.last << ", " << got.diff << "):\n"
                           << got.report << "reference (" << want.last << ", " << want.diff
                           << "):\n" << want.report;
@@ -33,23 +32,18 @@ TEST(Differential, ScannerAgreesWithReferenceOnRandomLogs) {
     allowWideVectors(true);
 }
 
+// Zones without summer time: an hour that a zone repeats may be read either
+// way, and random logs do not avoid it.
+const char* const zones[] = {"UTC0", "MSK-3", "EST5", "XXX-5:30"};
+
+TEST(Differential, ScannerAgreesWithReferenceOnRandomLogs) {
+    const size_t blocks[] = {0, 1, 2, 3, 5, 7, 13, 64, 4096};
+    compareOnRandomLogs(randomLog, 6000, zones, blocks);
+}
+
 TEST(Differential, ScannerAgreesWithReferenceInsideTheNodesSessions) {
-    const size_t blockSizes[] = {0, 7, 64, 200, 4096};
-    for (unsigned seed = 0; seed < 20000; seed++) {
-        Zone zone(seed % 2 ? "MSK-3" : "UTC0");
-        allowWideVectors(seed / 2 % 2 == 0);
-        RandomLog log = sessionLog(seed);
-        ScanResult want = referenceScan(log.text, log.first, log.second, *log.layout);
-        size_t block = blockSizes[seed % (sizeof blockSizes / sizeof blockSizes[0])];
-        ScanResult got = scanText(log.text, log.first, log.second, *log.layout, block);
-        if (got.report != want.report || got.last != want.last || got.diff != want.diff) {
-            ADD_FAILURE() << "seed " << seed << ", block " << block << "\nreal (" << got.last
-                          << ", " << got.diff << "):\n" << got.report << "reference (" << want.last
-                          << ", " << want.diff << "):\n" << want.report;
-            break;
-        }
-    }
-    allowWideVectors(true);
+    const size_t blocks[] = {0, 7, 64, 200, 4096};
+    compareOnRandomLogs(sessionLog, 20000, zones, blocks);
 }
 
 TEST(Differential, RandomLogsReachEveryOutcome) {

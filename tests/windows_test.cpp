@@ -62,24 +62,33 @@ static bool agrees(const ScanResult& got, const ScanResult& want) {
     return got.report == want.report && got.last == want.last && got.diff == want.diff;
 }
 
-// The scanner agrees with the plain reference in each width of vector: on
-// random logs, and on a label, whole or stretched by carriage returns, after
-// near misses, wherever it falls in a stride, with text after it.
-static void checkScannerWidths() {
+// How many of the logs that `make` makes from seeds 0 to count - 1 the
+// scanner reads otherwise than the reference, in either width of vector, in
+// place and in blocks through a file.
+static int disagreementsOn(RandomLog (*make)(unsigned), unsigned count) {
     const size_t blocks[] = {0, 1, 7, 64, 4096};
     int disagreements = 0;
-    for (unsigned seed = 0; seed < 1000; seed++) {
+    for (unsigned seed = 0; seed < count; seed++) {
         allowWideVectors(seed % 2 == 0);
-        RandomLog log = randomLog(seed);
+        RandomLog log = make(seed);
         ScanResult want = referenceScan(log.text, log.first, log.second, *log.layout);
         size_t block = blocks[seed % (sizeof blocks / sizeof blocks[0])];
         disagreements += !agrees(scanText(log.text, log.first, log.second, *log.layout, block), want);
     }
-    check(disagreements == 0, "the scanner agrees with the reference on random logs");
+    return disagreements;
+}
+
+// The scanner agrees with the plain reference in each width of vector: on
+// random logs, and on a label, whole or stretched by carriage returns, after
+// near misses, wherever it falls in a stride, with text after it.
+static void checkScannerWidths() {
+    check(disagreementsOn(randomLog, 1000) == 0, "the scanner agrees with the reference on random logs");
+    check(disagreementsOn(sessionLog, 2000) == 0,
+          "the scanner agrees with the reference inside the node's sessions");
 
     const std::string entry = " 2:5020/1\nTime : 22 Dec 2026 00:00:04\nLocal  clock: 00:00:00 "
                               "Password-protected session\n\r\n" + std::string(200, 'x');
-    disagreements = 0;
+    int disagreements = 0;
     for (bool wide : {true, false}) {
         allowWideVectors(wide);
         for (const char* label :
