@@ -167,8 +167,10 @@ static bool restOfLineInPlace(Source& log, Looking looking, int& label) {
     if (looking == alsoVerdicts && line.column <= stampLength) {
         const unsigned char* x = p + (stampLength - line.column);
         for (const Phrase& phrase : phrases) {
+            if (x >= start || *x != static_cast<unsigned char>(phrase.text[0]))
+                continue;
             int length = static_cast<int>(strlen(phrase.text));
-            if (x < start && spellsAt(x, end, phrase.text, length)) {
+            if (spellsAt(x, end, phrase.text, length)) {
                 start = x;
                 after = x + length;
                 label = phraseLabel(phrase.verdict);
