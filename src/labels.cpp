@@ -121,18 +121,9 @@ static bool restOfLineInPlace(Source& log, Looking looking, int& label) {
     LineState line = lineBefore(log, p);
     // Where a label ends that the text before holds no other field's label
     // for: the colon of the line's first space and colon.
-    const unsigned char* colon = end;
-    if (!line.field) {
-        for (const unsigned char* c = p; c < end; c++) {
-            c = static_cast<const unsigned char*>(memchr(c, ':', static_cast<size_t>(end - c)));
-            if (!c)
-                break;
-            if (c == p ? line.space : c[-1] == ' ') {
-                colon = c;
-                break;
-            }
-        }
-    }
+    const unsigned char* colon = line.field ? nullptr : firstField(line.space, p, end);
+    if (!colon)
+        colon = end;
     const unsigned char* start = end; // of the first label that counts
     const unsigned char* after = end;
     label = atRest;

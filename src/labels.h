@@ -51,8 +51,9 @@ struct AddressStart {
 // While only addresses are looked for, an address label followed by another
 // node's address changes nothing, whether or not it counts, and is passed
 // over without asking more: no session of the node has a time then that a
-// later one of another node would void. Most often the address's first bytes tell; otherwise `names`, asked
-// of the text that follows the label in the block, tells so.
+// later one of another node would void. Most often the address's first
+// bytes tell; otherwise `names`, asked of the text that follows the label in
+// the block, tells so.
 struct OtherNode {
     AddressStart one, two;
     bool (*names)(const unsigned char* text, const unsigned char* end, const void* context);

@@ -40,17 +40,15 @@ Source fileSource(FILE* file, unsigned char* buffer, size_t capacity) {
     return src;
 }
 
-// Whether a space followed by a colon stands in [from, to), or a colon at
-// `from` after a space.
-static bool holdsField(bool spaceBefore, const unsigned char* from, const unsigned char* to) {
+const unsigned char* firstField(bool spaceBefore, const unsigned char* from, const unsigned char* to) {
     for (const unsigned char* c = from; c < to; c++) {
         c = static_cast<const unsigned char*>(memchr(c, ':', static_cast<size_t>(to - c)));
         if (!c)
-            return false;
+            return nullptr;
         if (c == from ? spaceBefore : c[-1] == ' ')
-            return true;
+            return c;
     }
-    return false;
+    return nullptr;
 }
 
 LineState followedBy(LineState line, const unsigned char* from, const unsigned char* to) {
@@ -63,7 +61,7 @@ LineState followedBy(LineState line, const unsigned char* from, const unsigned c
         }
     }
     if (to > from && !memchr(from, '\r', static_cast<size_t>(to - from))) {
-        line.field = line.field || holdsField(line.space, from, to);
+        line.field = line.field || firstField(line.space, from, to) != nullptr;
         line.space = to[-1] == ' ';
         line.column += to - from;
         return line;

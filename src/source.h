@@ -53,6 +53,11 @@ bool refill(Source& src);
 // after any point asked for before in it.
 const LineState& lineBefore(Source& src, const unsigned char* at);
 
+// The colon of the first space followed by a colon in [from, to), which
+// holds no carriage return; a colon at `from` counts where `spaceBefore`
+// says a space stood before it. Null where there is none.
+const unsigned char* firstField(bool spaceBefore, const unsigned char* from, const unsigned char* to);
+
 // The line `line` after the text [from, to), carriage returns dropped.
 LineState followedBy(LineState line, const unsigned char* from, const unsigned char* to);
 
