@@ -205,21 +205,29 @@ Label nextLabel(Source& log, Looking looking, const OtherNode& other) {
             if (!lineBefore(log, start).field)
                 return addressLabel;
         }
-        // Inside a session of the node, from the start of a line that has
-        // the bytes before it in the block that a phrase's test reads.
-        while (looking != addressesOnly && log.next - log.start > session::phraseAfterNewline &&
-               log.next[-1] == '\n') {
-            SessionHit hit = wideVectors() ? findInSessionWide(log.next, log.end, looking)
-                                           : findInSessionIn<PortableTests<bytes16>>(log.next, log.end, looking);
+        // Inside a session of the node, where the block holds the bytes
+        // before the search that a phrase's test reads. The search starts
+        // where the line is known, when that is near.
+        while (looking != addressesOnly) {
+            const unsigned char* from = log.lineAt;
+            LineState line = log.line;
+            if (log.next - from > session::searchBack) {
+                line = lineBefore(log, log.next);
+                from = log.next;
+            }
+            if (from - log.start < session::phraseAfterNewline)
+                break;
+            SessionHit hit =
+                wideVectors()
+                    ? findInSessionWide(from, line, log.next, log.end, looking)
+                    : findInSessionIn<PortableTests<bytes16>>(from, line, log.next, log.end, looking);
             if (hit.found == unknown) {
                 log.next = hit.start;
                 break;
             }
+            setLine(log, hit.start, hit.line);
             log.next = hit.after;
-            if (hit.label != addressLabel && hit.label != timeLabel && hit.label != mailerLabel)
-                return hit.label;
-            if (!lineBefore(log, hit.start).field)
-                return hit.label;
+            return hit.label;
         }
         // The rest of a line, in place where it can be.
         int label;

@@ -136,18 +136,26 @@ static char* putNumber(char* p, int n) {
     return p;
 }
 
-static char* putText(char* p, const char* text) {
-    while (*text)
-        *p++ = *text++;
+template <size_t size>
+static char* putText(char* p, const char (&text)[size]) {
+    memcpy(p, text, size - 1);
+    return p + size - 1;
+}
+
+// A clock's field, 0 to 59, as %i prints it.
+static char* putField(char* p, int n) {
+    if (n >= 10)
+        *p++ = static_cast<char>('0' + n / 10);
+    *p++ = static_cast<char>('0' + n % 10);
     return p;
 }
 
 static char* putClock(char* p, int hh, int mm, int ss) {
-    p = putNumber(p, hh);
+    p = putField(p, hh);
     *p++ = ':';
-    p = putNumber(p, mm);
+    p = putField(p, mm);
     *p++ = ':';
-    return putNumber(p, ss);
+    return putField(p, ss);
 }
 
 // An entry's three lines, as printf's %i would print them; a log where the
@@ -191,6 +199,7 @@ ScanOutcome scan(Source& log, const char* first, const char* second, const LogLa
     ScanOutcome outcome = {noSession, 0};
     Looking looking = addressesOnly; // what the node's latest session waits for
     Session session = {};
+    LocalHour hour = {};
     for (;;) {
         Label label = nextLabel(log, looking, other);
         switch (label) {
@@ -222,7 +231,7 @@ ScanOutcome scan(Source& log, const char* first, const char* second, const LogLa
             continue;
         }
         EntryTimes t;
-        TimeEntry entry = readTimeEntry(log, layout, session.fromOwnMailer, t);
+        TimeEntry entry = readTimeEntry(log, layout, session.fromOwnMailer, hour, t);
         if (entry == cutOff)
             return outcome;
         looking = addressesOnly;

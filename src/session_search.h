@@ -14,13 +14,13 @@
 #include "vectors.h"
 
 // A place where a label may stand that counts: `label` between `start` and
-// `after` when there, and where to read on byte by byte when unknown. The
-// first-field rule is left to the caller, which knows the line.
+// `after` when there, and where to read on byte by byte when unknown.
 struct SessionHit {
     InPlace found;
     Label label;
     const unsigned char* start;
     const unsigned char* after;
+    LineState line; // before `start`, when there
 };
 
 namespace {
@@ -31,6 +31,9 @@ const int phraseCount = sizeof phrases / sizeof phrases[0];
 // A phrase stands at column 23 of a line: 24 bytes after the newline that
 // ends the line before, where no carriage return stands between.
 const int phraseAfterNewline = stampLength + 1;
+
+// How far before where it goes on a search may start, where the line is known.
+const int searchBack = 64;
 
 // The bytes past a place that its tests read: the longest label's, and the
 // phrase test's word.
@@ -66,12 +69,15 @@ inline Bytes mayBeAt(const unsigned char* p, Looking looking) {
 
 inline SessionHit hit(InPlace found, Label label, const unsigned char* start,
                       const unsigned char* after) {
-    return {found, label, start, after};
+    return {found, label, start, after, {false, false, 0}};
 }
 
 // The label `text` at p, whose first character is there: whole, not there,
 // or unknown where a carriage return or the block's end comes first.
-inline InPlace textAt(const unsigned char* p, const unsigned char* end, const char* text) {
+inline InPlace textAt(const unsigned char* p, const unsigned char* end, const char* text,
+                      size_t length) {
+    if (static_cast<size_t>(end - p) >= length && memcmp(p, text, length) == 0)
+        return there;
     for (size_t i = 1; text[i]; i++) {
         if (p + i == end || p[i] == '\r')
             return unknown;
@@ -114,18 +120,15 @@ inline SessionHit phraseAt(const unsigned char* x, const unsigned char* end) {
         return hit(notThere, endOfLog, x, x);
     if (memchr(line, '\r', stampLength))
         return hit(unknown, endOfLog, line, line);
-    for (int i = 0; i < phraseCount; i++) {
-        const char* text = phrases[i].text;
-        size_t n = strlen(text);
-        size_t j = 0;
-        for (; j < n; j++) {
-            if (x + j == end || x[j] == '\r')
-                return hit(unknown, endOfLog, line, line);
-            if (x[j] != static_cast<unsigned char>(text[j]))
-                break;
-        }
-        if (j == n)
-            return hit(there, phraseLabel(phrases[i].verdict), x, x + n);
+    for (const Phrase& phrase : phrases) {
+        if (*x != static_cast<unsigned char>(phrase.text[0]))
+            continue;
+        size_t n = strlen(phrase.text);
+        InPlace found = textAt(x, end, phrase.text, n);
+        if (found == unknown)
+            return hit(unknown, endOfLog, line, line);
+        if (found == there)
+            return hit(there, phraseLabel(phrase.verdict), x, x + n);
     }
     return hit(notThere, endOfLog, x, x);
 }
@@ -140,51 +143,125 @@ inline SessionHit labelAt(const unsigned char* x, const unsigned char* end, Look
     case 'M': text = mailerField; label = mailerLabel; break;
     default: return looking == alsoVerdicts ? phraseAt(x, end) : hit(notThere, endOfLog, x, x);
     }
-    InPlace found = textAt(x, end, text);
+    size_t length = strlen(text);
+    InPlace found = textAt(x, end, text, length);
     if (found == unknown)
         return hit(unknown, endOfLog, x, x);
-    return hit(found, label, x, x + strlen(text));
+    return hit(found, label, x, x + length);
 }
 
 } // namespace session
 
-// Finds, from p, a line's start with at least 24 bytes of the block before
-// it, the first place at or after p where a label that the session waits
-// for stands, in position order. A stride that holds a lone carriage return,
-// and the rest of the block after the last whole stride, are left unknown:
-// the caller reads them byte by byte.
-template <class Tests>
-inline SessionHit findInSessionIn(const unsigned char* p, const unsigned char* end, Looking looking) {
+// The line as it stands before x, a place of the block at p or after it:
+// `line` is the line before p, `newlines` and `fields` mark the newlines and
+// the colons right after a space among the 64 bytes at `base`, a point at or
+// after p at or before x, and [p, x) holds no lone carriage return.
+inline LineState lineAtPlace(const unsigned char* p, LineState line, const unsigned char* base,
+                             long columnAtBase, bool fieldAtBase, uint64_t newlines, uint64_t fields,
+                             const unsigned char* x) {
+    int at = static_cast<int>(x - base);
+    uint64_t before = (uint64_t(1) << at) - 1;
+    uint64_t lineBreaks = newlines & before;
+    LineState state;
+    if (lineBreaks != 0) {
+        int last = 63 - __builtin_clzll(lineBreaks);
+        uint64_t sinceBreak = before & ~((uint64_t(2) << last) - 1);
+        state.field = (fields & sinceBreak) != 0;
+        state.column = at - last - 1;
+    } else {
+        state.field = fieldAtBase || (fields & before) != 0;
+        state.column = columnAtBase + at;
+    }
+    state.space = x == p ? line.space : x[-1] == ' ';
+    return state;
+}
+
+// Finds the first label at or after `next` that the session waits for and
+// that counts, in position order, with the line as it stands before it. The
+// search reads from `from`, at or before `next`, where the line stands as
+// `line` says and the block holds the 24 bytes before that a phrase's test
+// reads. A stride that holds a lone carriage return, and the rest of the
+// block after the last whole stride, are left unknown: the caller reads them
+// byte by byte, from no point before `next`.
+template <class Tests, Looking looking>
+inline SessionHit findInSessionFor(const unsigned char* from, LineState line,
+                                   const unsigned char* next, const unsigned char* end) {
     using namespace session;
-    using addresses::stride;
     typedef typename Tests::Bytes Bytes;
     const int width = sizeof(Bytes);
+    const int stride = 64; // a bit of a word for each byte
     const int lanes = stride / width;
-    const unsigned char* first = p;
+    const unsigned char* p = from;
+    long column = line.column; // of the line at p
+    bool field = line.field;   // the line before p holds a field label
+    // A phrase still ahead on the line is found from the newline before the
+    // line, where no carriage return came between.
+    if (looking == alsoVerdicts && line.column < stampLength && p[-1 - line.column] != '\n')
+        return hit(unknown, endOfLog, next, nullptr);
     while (end - p >= stride + reach) {
-        uint32_t places[lanes];
-        uint32_t anyPlace = 0;
+        uint64_t places = 0, newlines = 0, fields = 0;
         Bytes lone = {};
         for (int i = 0; i < lanes; i++) {
-            places[i] = Tests::bits(mayBeAt<Bytes>(p + width * i, looking));
-            anyPlace |= places[i];
-            lone |= addresses::loneReturns<Bytes>(p + width * i);
+            const unsigned char* at = p + width * i;
+            Bytes here = load<Bytes>(at);
+            places |= uint64_t(Tests::bits(mayBeAt<Bytes>(at, looking))) << (width * i);
+            newlines |= uint64_t(Tests::bits((Bytes)(here == '\n'))) << (width * i);
+            fields |= uint64_t(Tests::bits((Bytes)((here == ':') & (load<Bytes>(at - 1) == ' '))))
+                      << (width * i);
+            lone |= addresses::loneReturns<Bytes>(at);
         }
-        if (Tests::any(lone))
-            return hit(unknown, endOfLog, addresses::heldFrom(p, first), nullptr);
-        for (int i = 0; anyPlace != 0 && i < lanes; i++) {
-            for (uint32_t at = places[i]; at != 0; at &= at - 1) {
-                SessionHit h = labelAt(p + width * i + __builtin_ctz(at), end, looking);
-                if (h.found != notThere)
-                    return h;
+        if (Tests::any(lone)) {
+            const unsigned char* held = addresses::heldFrom(p, from);
+            return hit(unknown, endOfLog, held > next ? held : next, nullptr);
+        }
+        if (p == from) // the space before p is the line's, carriage returns dropped
+            fields = (fields & ~uint64_t(1)) | (*p == ':' && line.space);
+        if (p < next) // labels before `next` were read already
+            places &= next - p >= stride ? 0 : ~uint64_t(0) << (next - p);
+        for (uint64_t at = places; at != 0; at &= at - 1) {
+            const unsigned char* x = p + __builtin_ctzll(at);
+            SessionHit h = labelAt(x, end, looking);
+            if (h.found == notThere)
+                continue;
+            if (h.found == unknown) {
+                if (h.start < next)
+                    h.start = next;
+                return h;
             }
+            h.line = lineAtPlace(from, line, p, column, field, newlines, fields, x);
+            // A phrase counts at its column; a field label where none stood before it.
+            if (h.label == addressLabel || h.label == timeLabel || h.label == mailerLabel) {
+                if (h.line.field)
+                    continue;
+            }
+            return h;
+        }
+        if (newlines != 0) {
+            int last = 63 - __builtin_clzll(newlines);
+            field = last < 63 && (fields >> (last + 1)) != 0;
+            column = 63 - last;
+        } else {
+            field = field || fields != 0;
+            column += stride;
         }
         p += stride;
     }
-    return hit(unknown, endOfLog, addresses::heldFrom(p, first), nullptr);
+    const unsigned char* held = addresses::heldFrom(p, from);
+    return hit(unknown, endOfLog, held > next ? held : next, nullptr);
+}
+
+// The same for what the session waits for: one loop for each, whose tests the
+// compiler keeps in registers.
+template <class Tests>
+inline SessionHit findInSessionIn(const unsigned char* from, LineState line,
+                                  const unsigned char* next, const unsigned char* end,
+                                  Looking looking) {
+    return looking == alsoTime ? findInSessionFor<Tests, alsoTime>(from, line, next, end)
+                               : findInSessionFor<Tests, alsoVerdicts>(from, line, next, end);
 }
 
 } // namespace
 
 // The same in wider vectors, for a processor that has them.
-SessionHit findInSessionWide(const unsigned char* p, const unsigned char* end, Looking looking);
+SessionHit findInSessionWide(const unsigned char* from, LineState line, const unsigned char* next,
+                             const unsigned char* end, Looking looking);

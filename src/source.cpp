@@ -51,7 +51,24 @@ const unsigned char* firstField(bool spaceBefore, const unsigned char* from, con
     return nullptr;
 }
 
+// The line after text of few characters, read one at a time.
+static LineState followedByShort(LineState line, const unsigned char* from, const unsigned char* to) {
+    for (const unsigned char* p = from; p < to; p++) {
+        unsigned char c = *p;
+        if (c == '\n') {
+            line = {false, false, 0};
+        } else if (c != '\r') {
+            line.field = line.field || (c == ':' && line.space);
+            line.space = c == ' ';
+            line.column++;
+        }
+    }
+    return line;
+}
+
 LineState followedBy(LineState line, const unsigned char* from, const unsigned char* to) {
+    if (to - from <= 32)
+        return followedByShort(line, from, to);
     // Only the text after the last newline belongs to the line.
     for (const unsigned char* p = to; p > from; p--) {
         if (p[-1] == '\n') {
@@ -66,15 +83,7 @@ LineState followedBy(LineState line, const unsigned char* from, const unsigned c
         line.column += to - from;
         return line;
     }
-    for (const unsigned char* p = from; p < to; p++) {
-        unsigned char c = *p;
-        if (c == '\r')
-            continue;
-        line.field = line.field || (c == ':' && line.space);
-        line.space = c == ' ';
-        line.column++;
-    }
-    return line;
+    return followedByShort(line, from, to);
 }
 
 // Brings src.line from src.lineAt forward to `to`.

@@ -53,6 +53,13 @@ bool refill(Source& src);
 // after any point asked for before in it.
 const LineState& lineBefore(Source& src, const unsigned char* at);
 
+// Tells the source the line as it stands before `at`, a point of the current
+// block at or after any point asked for before in it, as the caller found it.
+inline void setLine(Source& src, const unsigned char* at, LineState line) {
+    src.lineAt = at;
+    src.line = line;
+}
+
 // The colon of the first space followed by a colon in [from, to), which
 // holds no carriage return; a colon at `from` counts where `spaceBefore`
 // says a space stood before it. Null where there is none.

@@ -1,5 +1,6 @@
 #include "time_entry.h"
 
+#include <cstring>
 #include <ctime>
 
 static const int maxBlockLength = 32;
@@ -26,25 +27,51 @@ struct Entry {
 // next line's stamp.
 static const int lineRoom = maxReadAgain - (1 + stampTimeAt + 8);
 
-// Reads one more character; false at the end of the log.
-static bool readMore(Entry& e) {
-    int c = nextChar(e.log);
-    if (c < 0)
-        return false;
-    if (e.newlineAt < 0 && e.length == lineRoom && c != '\n')
-        return true;
-    if (c == '\n' && e.newlineAt < 0)
-        e.newlineAt = e.length;
-    e.text[e.length++] = static_cast<unsigned char>(c);
+// Reads on until the entry holds the character at `at`, a run of the block
+// at a time; false when the log ends first.
+static bool readUpTo(Entry& e, int at) {
+    Source& log = e.log;
+    while (e.length <= at) {
+        if (log.next == log.end && !refill(log))
+            return false;
+        const unsigned char* p = log.next;
+        if (*p == '\r') {
+            log.next++;
+            continue;
+        }
+        // Characters up to a carriage return, as many as are wanted.
+        size_t run = static_cast<size_t>(log.end - p);
+        if (run > static_cast<size_t>(at + 1 - e.length))
+            run = static_cast<size_t>(at + 1 - e.length);
+        if (const void* cr = memchr(p, '\r', run))
+            run = static_cast<size_t>(static_cast<const unsigned char*>(cr) - p);
+        if (e.newlineAt < 0) {
+            // The time label's line keeps at most lineRoom characters, then its newline.
+            const unsigned char* newline = static_cast<const unsigned char*>(memchr(p, '\n', run));
+            size_t line = newline ? static_cast<size_t>(newline - p) : run;
+            size_t room = static_cast<size_t>(lineRoom - e.length);
+            memcpy(e.text + e.length, p, line < room ? line : room);
+            e.length += static_cast<int>(line < room ? line : room);
+            log.next = p + line;
+            if (newline) {
+                e.newlineAt = e.length;
+                e.text[e.length++] = '\n';
+                log.next++;
+            }
+            continue;
+        }
+        memcpy(e.text + e.length, p, run);
+        e.length += static_cast<int>(run);
+        log.next = p + run;
+    }
     return true;
 }
 
 // The character at `at` of the entry, read when it is not yet; -1 when the
 // log ends first.
 static int charAt(Entry& e, int at) {
-    while (e.length <= at)
-        if (!readMore(e))
-            return -1;
+    if (e.length <= at && !readUpTo(e, at))
+        return -1;
     return e.text[at];
 }
 
@@ -93,13 +120,16 @@ static bool dateExists(int year, int month, int day) {
            day <= days[month - 1] + (month == 2 && leapYear(year));
 }
 
-// Reads the shapes' fields from `text` at `at`, moving `at` past each.
+// Reads the shapes' fields from the text read so far, at `at`, moving `at`
+// past each.
 struct Reader {
-    Entry& e;
+    const unsigned char* text;
+    int length;
     int at;
 
+    int peek(int ahead) const { return at + ahead < length ? text[at + ahead] : -1; }
     bool is(char c) {
-        if (charAt(e, at) != static_cast<unsigned char>(c))
+        if (peek(0) != static_cast<unsigned char>(c))
             return false;
         at++;
         return true;
@@ -107,7 +137,7 @@ struct Reader {
     bool digits(int count, int& value) {
         value = 0;
         for (int i = 0; i < count; i++) {
-            int c = charAt(e, at);
+            int c = peek(0);
             if (c < '0' || c > '9')
                 return false;
             value = value * 10 + (c - '0');
@@ -117,11 +147,10 @@ struct Reader {
     }
     // One of `names`, as an index.
     bool name(const char (*names)[4], int count, int& index) {
+        if (at + 3 > length)
+            return false;
         for (index = 0; index < count; index++) {
-            const char* n = names[index];
-            if (charAt(e, at) == static_cast<unsigned char>(n[0]) &&
-                charAt(e, at + 1) == static_cast<unsigned char>(n[1]) &&
-                charAt(e, at + 2) == static_cast<unsigned char>(n[2])) {
+            if (memcmp(text + at, names[index], 3) == 0) {
                 at += 3;
                 return true;
             }
@@ -144,10 +173,19 @@ struct Reader {
     }
     // The shape is whole where the line ends or a space follows.
     bool ends() {
-        int c = charAt(e, at);
+        int c = peek(0);
         return c == '\n' || c == ' ';
     }
 };
+
+// The longest shape, and the character after it that ends() reads: the
+// layout's blocks, read before any shape is, hold them all.
+static constexpr int longestShape = sizeof ": Www,  dd Mmm yyyy hh:mm:ss +hhmm";
+static constexpr int blocksLength(const LogLayout& l) {
+    return l.timeSkip + l.firstBlockLength + l.secondBlockLength;
+}
+static_assert(longestShape <= blocksLength(lineLayout) && longestShape <= blocksLength(ipLayout),
+              "the blocks hold every shape");
 
 struct Moment {
     int year, month, day, hh, mm, ss;
@@ -155,7 +193,7 @@ struct Moment {
 
 // EMSI: ": dd-Mmm-yyyy hh:mm:ss", the remote's local time with no zone.
 static bool emsiShape(Entry& e, Moment& remote) {
-    Reader r = {e, 0};
+    Reader r = {e.text, e.length, 0};
     return r.is(':') && r.is(' ') && r.dashedDate(remote.year, remote.month, remote.day) &&
            r.is(' ') && r.clock(remote.hh, remote.mm, remote.ss) && r.ends();
 }
@@ -164,7 +202,7 @@ static bool emsiShape(Entry& e, Moment& remote) {
 // comma and one or two digits of the day. `zone` is the offset east of UTC
 // in seconds.
 static bool binkpShape(Entry& e, Moment& remote, int& zone) {
-    Reader r = {e, 0};
+    Reader r = {e.text, e.length, 0};
     int weekday, zh, zm;
     if (!(r.is(':') && r.is(' ') && r.name(weekdayNames, 7, weekday) && r.is(',') && r.is(' ')))
         return false;
@@ -190,9 +228,10 @@ enum Stamp { noStamp, stampCutOff, stamped };
 // Reads on to the end of the time label's line first.
 static Stamp nextStamp(Entry& e, Moment& local) {
     while (e.newlineAt < 0)
-        if (!readMore(e))
+        if (!readUpTo(e, e.length))
             return stampCutOff;
     int line = e.newlineAt + 1;
+    readUpTo(e, line + stampTimeAt + 7); // at once; the log may end first
     for (int column = 0; column < stampTimeAt + 8; column++) {
         int c = charAt(e, line + column);
         if (c < 0)
@@ -200,8 +239,8 @@ static Stamp nextStamp(Entry& e, Moment& local) {
         if (c == '\n')
             return noStamp;
     }
-    Reader date = {e, line + stampDateAt};
-    Reader time = {e, line + stampTimeAt};
+    Reader date = {e.text, e.length, line + stampDateAt};
+    Reader time = {e.text, e.length, line + stampTimeAt};
     return date.dashedDate(local.year, local.month, local.day) &&
                    time.clock(local.hh, local.mm, local.ss)
                ? stamped
@@ -218,11 +257,12 @@ static void showRemote(EntryTimes& times, int seconds) {
     times.ss1 = seconds % 60;
 }
 
-// The difference of a BinkP entry: of the two instants, since the remote
-// names its zone. The local stamp is taken as local time by the system.
-static bool zonedDiff(const Moment& remote, int zone, const Moment& local, int& diff) {
-    if (!dateExists(local.year, local.month, local.day))
-        return false;
+static long long readAsUtc(const Moment& m) {
+    return daysSince1970(m.year, m.month, m.day) * 86400 + secondsOfDay(m.hh, m.mm, m.ss);
+}
+
+// The instant of a local time, as the system reads it.
+static bool systemInstant(const Moment& local, long long& instant) {
     struct tm tm = {};
     tm.tm_year = local.year - 1900;
     tm.tm_mon = local.month - 1;
@@ -231,19 +271,55 @@ static bool zonedDiff(const Moment& remote, int zone, const Moment& local, int& 
     tm.tm_min = local.mm;
     tm.tm_sec = local.ss;
     tm.tm_isdst = -1;
-    time_t localInstant = mktime(&tm);
-    if (localInstant == static_cast<time_t>(-1))
+    time_t t = mktime(&tm);
+    if (t == static_cast<time_t>(-1))
         return false;
-    long long remoteInstant = daysSince1970(remote.year, remote.month, remote.day) * 86400 +
-                              secondsOfDay(remote.hh, remote.mm, remote.ss) - zone;
+    instant = static_cast<long long>(t);
+    return true;
+}
+
+// The same through the offset of the hour, where the zone keeps one all the
+// hour: its first and last seconds have the same. No zone changes its offset
+// twice within an hour, so each time of such an hour that exists is read as
+// the system would read it, or for an hour that repeats, as one of its two.
+static bool localInstant(const Moment& local, LocalHour& hour, long long& instant) {
+    if (!hour.read || hour.year != local.year || hour.month != local.month ||
+        hour.day != local.day || hour.hour != local.hh) {
+        hour = {true, local.year, local.month, local.day, local.hh, false, 0};
+        Moment first = local, last = local;
+        first.mm = first.ss = 0;
+        last.mm = last.ss = 59;
+        long long a, b;
+        if (systemInstant(first, a) && systemInstant(last, b) &&
+            readAsUtc(first) - a == readAsUtc(last) - b) {
+            hour.steady = true;
+            hour.offset = readAsUtc(first) - a;
+        }
+    }
+    if (!hour.steady)
+        return systemInstant(local, instant);
+    instant = readAsUtc(local) - hour.offset;
+    return true;
+}
+
+// The difference of a BinkP entry: of the two instants, since the remote
+// names its zone. The local stamp is taken as local time by the system.
+static bool zonedDiff(const Moment& remote, int zone, const Moment& local, LocalHour& hour,
+                      int& diff) {
+    if (!dateExists(local.year, local.month, local.day))
+        return false;
+    long long localAt;
+    if (!localInstant(local, hour, localAt))
+        return false;
+    long long remoteAt = readAsUtc(remote) - zone;
     // A remote whose date is a day off but whose clock is right is right.
-    long long apart = (remoteInstant - static_cast<long long>(localInstant)) % 86400;
+    long long apart = (remoteAt - localAt) % 86400;
     diff = foldIntoDay(static_cast<int>(apart));
     return true;
 }
 
 // The entry by the shapes the mailer writes, where the layout read none.
-static TimeEntry readShape(Entry& e, bool fromOwnMailer, EntryTimes& times) {
+static TimeEntry readShape(Entry& e, bool fromOwnMailer, LocalHour& hour, EntryTimes& times) {
     Moment remote, local;
     int zone = 0;
     bool emsi = emsiShape(e, remote);
@@ -263,7 +339,7 @@ static TimeEntry readShape(Entry& e, bool fromOwnMailer, EntryTimes& times) {
         times.diff = foldIntoDay(secondsOfDay(remote.hh, remote.mm, remote.ss) - ltime);
         return goodTime;
     }
-    if (!zonedDiff(remote, fromOwnMailer ? 0 : zone, local, times.diff))
+    if (!zonedDiff(remote, fromOwnMailer ? 0 : zone, local, hour, times.diff))
         return badTime;
     showRemote(times, ltime + times.diff);
     return goodTime;
@@ -275,11 +351,11 @@ static void readFrom(Entry& e, int stop, LineState atStart) {
         readAgain(e.log, e.text + stop, e.length - stop, followedBy(atStart, e.text, e.text + stop));
 }
 
-TimeEntry readTimeEntry(Source& log, const LogLayout& layout, bool fromOwnMailer,
+TimeEntry readTimeEntry(Source& log, const LogLayout& layout, bool fromOwnMailer, LocalHour& hour,
                         EntryTimes& times) {
     LineState atStart = lineBefore(log, log.next);
     Entry e = {log, {}, 0, -1};
-    int blocksEnd = layout.timeSkip + layout.firstBlockLength + layout.secondBlockLength;
+    int blocksEnd = blocksLength(layout);
     if (charAt(e, blocksEnd - 1) < 0)
         return cutOff;
     const unsigned char* first = e.text + layout.timeSkip;
@@ -292,7 +368,7 @@ TimeEntry readTimeEntry(Source& log, const LogLayout& layout, bool fromOwnMailer
                                  secondsOfDay(times.hh2, times.mm2, times.ss2));
         return goodTime;
     }
-    TimeEntry entry = readShape(e, fromOwnMailer, times);
+    TimeEntry entry = readShape(e, fromOwnMailer, hour, times);
     if (entry == goodTime) {
         // Read on right after the stamp's seconds, where the line's text begins.
         readFrom(e, e.newlineAt + 1 + stampTimeAt + 8, atStart);

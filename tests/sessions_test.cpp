@@ -136,6 +136,37 @@ TEST(TimeShapes, WhatTheMailerWrites) {
     }
 }
 
+// A zone's offset as the local stamps move through it, session by session:
+// each stamp is read with its own offset, whatever the session before had.
+// The zone changes its offset at half past two, so one hour of the spring's
+// day starts in a gap and ends an hour ahead.
+TEST(TimeShapes, EachStampWithItsOwnOffset) {
+    struct Stamp {
+        const char* local; // the stamp
+        const char* utc;   // the same moment in UTC, worked out by hand
+        const char* shown; // the local stamp's clock
+    };
+    const Stamp stamps[] = {
+        {"01-Nov-2026 00:31:42", "Sun, 1 Nov 2026 04:31:52", "0:31:42"},   // summer time
+        {"01-Nov-2026 03:31:42", "Sun, 1 Nov 2026 08:31:52", "3:31:42"},   // later that day: winter
+        {"10-Mar-2027 14:31:42", "Wed, 10 Mar 2027 19:31:52", "14:31:42"}, // winter
+        {"10-Mar-2026 14:31:42", "Tue, 10 Mar 2026 18:31:52", "14:31:42"}, // a year before: summer
+        {"01-Mar-2026 14:31:42", "Sun, 1 Mar 2026 19:31:52", "14:31:42"},  // days before: winter
+        {"01-Jul-2026 14:31:42", "Wed, 1 Jul 2026 18:31:52", "14:31:42"},  // months after: summer
+        {"08-Mar-2026 02:10:42", "Sun, 8 Mar 2026 07:10:52", "2:10:42"},   // before the gap
+        {"08-Mar-2026 03:45:42", "Sun, 8 Mar 2026 07:45:52", "3:45:42"},   // the hour the gap starts
+    };
+    std::string log, report;
+    for (const Stamp& s : stamps) {
+        log += session("2:5020/1", std::string(s.utc) + " +0000", s.local);
+        std::string remote = s.shown;
+        remote.replace(remote.size() - 2, 2, "52"); // ten seconds ahead
+        report += lines(remote.c_str(), s.shown, 10);
+    }
+    Zone zone("XST5XDT,M3.2.0/2:30,M11.1.0/2:30");
+    expectScan(log, nullptr, report, timed, 10);
+}
+
 TEST(TimeShapes, NoTime) {
     Zone moscow("MSK-3");
     const struct {
@@ -371,6 +402,19 @@ TEST(Sessions, OnlyAnAuthenticatedLastSessionCounts) {
              session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
                      checked + line('*', now, "Password failure?")),
          nullptr, ten + refused + ten + refused + ten + refused + ten + refused, noTime, 0},
+        {"each phrase with its last character wrong",
+         session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                 line(' ', now, "Password-protected sessioN (auth=plain)") +
+                     line(' ', now, "Encrypted [2:5020/1] session")) +
+             session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                     line(' ', now, "Non-password sessioN") +
+                         line('*', now, "Remote presented\"x\" when \"s\" required") +
+                         line('*', now, "Remote reported password failurE") +
+                         line('*', now, "Incoming non-password sessions are forbiddeN") +
+                         line('*', now, "Incoming sessions with unlisted nodes are forbiddeN") +
+                         line('*', now, "Password security violatioN") +
+                         line('*', now, "Password failure!") + line('*', now, "Err:x") + checked),
+         nullptr, ten + refused + ten, timed, 10},
         {"a refusal outranks no password",
          session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
                  line(' ', now, "Non-password session") + line('*', now, "Err: Bad password")),
