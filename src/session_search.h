@@ -72,11 +72,28 @@ inline SessionHit hit(InPlace found, Label label, const unsigned char* start,
     return {found, label, start, after, {false, false, 0}};
 }
 
+// Whether the bytes at p are those of `text`, eight at a time: labels are
+// short, and a library call would cost more than the compare.
+inline bool sameBytes(const unsigned char* p, const char* text, size_t length) {
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t a, b;
+        memcpy(&a, p + i, 8);
+        memcpy(&b, text + i, 8);
+        if (a != b)
+            return false;
+    }
+    for (; i < length; i++)
+        if (p[i] != static_cast<unsigned char>(text[i]))
+            return false;
+    return true;
+}
+
 // The label `text` at p, whose first character is there: whole, not there,
 // or unknown where a carriage return or the block's end comes first.
 inline InPlace textAt(const unsigned char* p, const unsigned char* end, const char* text,
                       size_t length) {
-    if (static_cast<size_t>(end - p) >= length && memcmp(p, text, length) == 0)
+    if (static_cast<size_t>(end - p) >= length && sameBytes(p, text, length))
         return there;
     for (size_t i = 1; text[i]; i++) {
         if (p + i == end || p[i] == '\r')
@@ -152,28 +169,53 @@ inline SessionHit labelAt(const unsigned char* x, const unsigned char* end, Look
 
 } // namespace session
 
-// The line as it stands before x, a place of the block at p or after it:
-// `line` is the line before p, `newlines` and `fields` mark the newlines and
-// the colons right after a space among the 64 bytes at `base`, a point at or
-// after p at or before x, and [p, x) holds no lone carriage return.
-inline LineState lineAtPlace(const unsigned char* p, LineState line, const unsigned char* base,
-                             long columnAtBase, bool fieldAtBase, uint64_t newlines, uint64_t fields,
-                             const unsigned char* x) {
-    int at = static_cast<int>(x - base);
-    uint64_t before = (uint64_t(1) << at) - 1;
-    uint64_t lineBreaks = newlines & before;
-    LineState state;
-    if (lineBreaks != 0) {
-        int last = 63 - __builtin_clzll(lineBreaks);
-        uint64_t sinceBreak = before & ~((uint64_t(2) << last) - 1);
-        state.field = (fields & sinceBreak) != 0;
-        state.column = at - last - 1;
-    } else {
-        state.field = fieldAtBase || (fields & before) != 0;
-        state.column = columnAtBase + at;
+// The newlines, and the colons right after a space, among the 64 bytes at b:
+// a bit for each byte.
+template <class Tests>
+inline void lineMarks(const unsigned char* b, uint64_t& newlines, uint64_t& fields) {
+    typedef typename Tests::Bytes Bytes;
+    const int width = sizeof(Bytes);
+    newlines = fields = 0;
+    for (int i = 0; i < 64 / width; i++) {
+        const unsigned char* at = b + width * i;
+        Bytes here = load<Bytes>(at);
+        newlines |= uint64_t(Tests::bits((Bytes)(here == '\n'))) << (width * i);
+        fields |= uint64_t(Tests::bits((Bytes)((here == ':') & (load<Bytes>(at - 1) == ' '))))
+                  << (width * i);
     }
-    state.space = x == p ? line.space : x[-1] == ' ';
-    return state;
+}
+
+// The line as it stands before x, in the stride at p: `line` is the line
+// before `from`, where the strides began, and [from, x) holds no lone
+// carriage return. It is worked out only where a label stands, back to the
+// newline before x, a stride at a time.
+template <class Tests>
+inline LineState lineAtPlace(const unsigned char* from, LineState line, const unsigned char* p,
+                             const unsigned char* x) {
+    LineState state;
+    state.space = x == from ? line.space : x[-1] == ' ';
+    bool fieldsAfter = false; // a field label between the stride at b and x
+    for (const unsigned char* b = p;; b -= 64) {
+        uint64_t newlines, fields;
+        lineMarks<Tests>(b, newlines, fields);
+        if (b == from) // the space before `from` is the line's, carriage returns dropped
+            fields = (fields & ~uint64_t(1)) | (*b == ':' && line.space);
+        uint64_t before = b == p ? (uint64_t(1) << (x - p)) - 1 : ~uint64_t(0);
+        newlines &= before;
+        fields &= before;
+        if (newlines != 0) {
+            int last = 63 - __builtin_clzll(newlines);
+            state.field = fieldsAfter || (fields & ~((uint64_t(2) << last) - 1)) != 0;
+            state.column = (x - b) - last - 1;
+            return state;
+        }
+        fieldsAfter = fieldsAfter || fields != 0;
+        if (b == from) {
+            state.field = line.field || fieldsAfter;
+            state.column = line.column + (x - from);
+            return state;
+        }
+    }
 }
 
 // Finds the first label at or after `next` that the session waits for and
@@ -191,35 +233,34 @@ inline SessionHit findInSessionFor(const unsigned char* from, LineState line,
     const int width = sizeof(Bytes);
     const int stride = 64; // a bit of a word for each byte
     const int lanes = stride / width;
-    const unsigned char* p = from;
-    long column = line.column; // of the line at p
-    bool field = line.field;   // the line before p holds a field label
     // A phrase still ahead on the line is found from the newline before the
     // line, where no carriage return came between.
-    if (looking == alsoVerdicts && line.column < stampLength && p[-1 - line.column] != '\n')
+    if (looking == alsoVerdicts && line.column < stampLength && from[-1 - line.column] != '\n')
         return hit(unknown, endOfLog, next, nullptr);
-    while (end - p >= stride + reach) {
-        uint64_t places = 0, newlines = 0, fields = 0;
-        Bytes lone = {};
+    const unsigned char* p = from;
+    for (; end - p >= stride + reach; p += stride) {
+        // Most strides hold no place and no lone carriage return, and are
+        // passed over on one test.
+        Bytes may[lanes];
+        Bytes any = {}, lone = {};
         for (int i = 0; i < lanes; i++) {
-            const unsigned char* at = p + width * i;
-            Bytes here = load<Bytes>(at);
-            places |= uint64_t(Tests::bits(mayBeAt<Bytes>(at, looking))) << (width * i);
-            newlines |= uint64_t(Tests::bits((Bytes)(here == '\n'))) << (width * i);
-            fields |= uint64_t(Tests::bits((Bytes)((here == ':') & (load<Bytes>(at - 1) == ' '))))
-                      << (width * i);
-            lone |= addresses::loneReturns<Bytes>(at);
+            may[i] = mayBeAt<Bytes>(p + width * i, looking);
+            any |= may[i];
+            lone |= addresses::loneReturns<Bytes>(p + width * i);
         }
+        if (__builtin_expect(!Tests::any(any | lone), true))
+            continue;
         if (Tests::any(lone)) {
             const unsigned char* held = addresses::heldFrom(p, from);
             return hit(unknown, endOfLog, held > next ? held : next, nullptr);
         }
-        if (p == from) // the space before p is the line's, carriage returns dropped
-            fields = (fields & ~uint64_t(1)) | (*p == ':' && line.space);
+        uint64_t places = 0;
+        for (int i = 0; i < lanes; i++)
+            places |= uint64_t(Tests::bits(may[i])) << (width * i);
         if (p < next) // labels before `next` were read already
             places &= next - p >= stride ? 0 : ~uint64_t(0) << (next - p);
-        for (uint64_t at = places; at != 0; at &= at - 1) {
-            const unsigned char* x = p + __builtin_ctzll(at);
+        for (; places != 0; places &= places - 1) {
+            const unsigned char* x = p + __builtin_ctzll(places);
             SessionHit h = labelAt(x, end, looking);
             if (h.found == notThere)
                 continue;
@@ -228,7 +269,7 @@ inline SessionHit findInSessionFor(const unsigned char* from, LineState line,
                     h.start = next;
                 return h;
             }
-            h.line = lineAtPlace(from, line, p, column, field, newlines, fields, x);
+            h.line = lineAtPlace<Tests>(from, line, p, x);
             // A phrase counts at its column; a field label where none stood before it.
             if (h.label == addressLabel || h.label == timeLabel || h.label == mailerLabel) {
                 if (h.line.field)
@@ -236,15 +277,6 @@ inline SessionHit findInSessionFor(const unsigned char* from, LineState line,
             }
             return h;
         }
-        if (newlines != 0) {
-            int last = 63 - __builtin_clzll(newlines);
-            field = last < 63 && (fields >> (last + 1)) != 0;
-            column = 63 - last;
-        } else {
-            field = field || fields != 0;
-            column += stride;
-        }
-        p += stride;
     }
     const unsigned char* held = addresses::heldFrom(p, from);
     return hit(unknown, endOfLog, held > next ? held : next, nullptr);

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "vectors.h"
+
 static const int maxBlockLength = 32;
 
 static constexpr bool fits(const LogLayout& l) {
@@ -27,6 +29,21 @@ struct Entry {
 // next line's stamp.
 static const int lineRoom = maxReadAgain - (1 + stampTimeAt + 8);
 
+// The first carriage return or newline in [p, stop), or stop; no byte at or
+// after `end` is loaded.
+static const unsigned char* firstBreak(const unsigned char* p, const unsigned char* stop,
+                                       const unsigned char* end) {
+    for (; p < stop && end - p >= 16; p += 16) {
+        bytes16 here = load<bytes16>(p);
+        int hit = firstHit((bytes16)((here == '\r') | (here == '\n')));
+        if (hit < 16)
+            return p + hit < stop ? p + hit : stop;
+    }
+    while (p < stop && *p != '\r' && *p != '\n')
+        p++;
+    return p < stop ? p : stop;
+}
+
 // Reads on until the entry holds the character at `at`, a run of the block
 // at a time; false when the log ends first.
 static bool readUpTo(Entry& e, int at) {
@@ -35,34 +52,25 @@ static bool readUpTo(Entry& e, int at) {
         if (log.next == log.end && !refill(log))
             return false;
         const unsigned char* p = log.next;
-        if (*p == '\r') {
-            log.next++;
+        size_t wanted = static_cast<size_t>(at + 1 - e.length);
+        const unsigned char* limit =
+            static_cast<size_t>(log.end - p) > wanted ? p + wanted : log.end;
+        const unsigned char* stop = firstBreak(p, limit, log.end);
+        // The time label's line keeps at most lineRoom characters, then its newline.
+        size_t run = static_cast<size_t>(stop - p);
+        size_t room = e.newlineAt < 0 ? static_cast<size_t>(lineRoom - e.length) : run;
+        size_t kept = run < room ? run : room;
+        memcpy(e.text + e.length, p, kept);
+        e.length += static_cast<int>(kept);
+        log.next = stop;
+        if (stop == limit)
             continue;
-        }
-        // Characters up to a carriage return, as many as are wanted.
-        size_t run = static_cast<size_t>(log.end - p);
-        if (run > static_cast<size_t>(at + 1 - e.length))
-            run = static_cast<size_t>(at + 1 - e.length);
-        if (const void* cr = memchr(p, '\r', run))
-            run = static_cast<size_t>(static_cast<const unsigned char*>(cr) - p);
-        if (e.newlineAt < 0) {
-            // The time label's line keeps at most lineRoom characters, then its newline.
-            const unsigned char* newline = static_cast<const unsigned char*>(memchr(p, '\n', run));
-            size_t line = newline ? static_cast<size_t>(newline - p) : run;
-            size_t room = static_cast<size_t>(lineRoom - e.length);
-            memcpy(e.text + e.length, p, line < room ? line : room);
-            e.length += static_cast<int>(line < room ? line : room);
-            log.next = p + line;
-            if (newline) {
+        log.next++;
+        if (*stop == '\n') {
+            if (e.newlineAt < 0)
                 e.newlineAt = e.length;
-                e.text[e.length++] = '\n';
-                log.next++;
-            }
-            continue;
+            e.text[e.length++] = '\n';
         }
-        memcpy(e.text + e.length, p, run);
-        e.length += static_cast<int>(run);
-        log.next = p + run;
     }
     return true;
 }
@@ -149,8 +157,11 @@ struct Reader {
     bool name(const char (*names)[4], int count, int& index) {
         if (at + 3 > length)
             return false;
+        const unsigned char* c = text + at;
         for (index = 0; index < count; index++) {
-            if (memcmp(text + at, names[index], 3) == 0) {
+            const char* n = names[index];
+            if (c[0] == static_cast<unsigned char>(n[0]) && c[1] == static_cast<unsigned char>(n[1]) &&
+                c[2] == static_cast<unsigned char>(n[2])) {
                 at += 3;
                 return true;
             }
