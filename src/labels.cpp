@@ -206,21 +206,13 @@ Label nextLabel(Source& log, Looking looking, const OtherNode& other) {
                 return addressLabel;
         }
         // Inside a session of the node, where the block holds the bytes
-        // before the search that a phrase's test reads. The search starts
-        // where the line is known, when that is near.
-        while (looking != addressesOnly) {
-            const unsigned char* from = log.lineAt;
-            LineState line = log.line;
-            if (log.next - from > session::searchBack) {
-                line = lineBefore(log, log.next);
-                from = log.next;
-            }
-            if (from - log.start < session::phraseAfterNewline)
-                break;
+        // before the search that a phrase's test reads.
+        while (looking != addressesOnly && log.next - log.start >= session::phraseAfterNewline) {
             SessionHit hit =
                 wideVectors()
-                    ? findInSessionWide(from, line, log.next, log.end, looking)
-                    : findInSessionIn<PortableTests<bytes16>>(from, line, log.next, log.end, looking);
+                    ? findInSessionWide(log.lineAt, log.line, log.next, log.end, looking)
+                    : findInSessionIn<PortableTests<bytes16>>(log.lineAt, log.line, log.next,
+                                                              log.end, looking);
             if (hit.found == unknown) {
                 log.next = hit.start;
                 break;

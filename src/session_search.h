@@ -32,9 +32,6 @@ const int phraseCount = sizeof phrases / sizeof phrases[0];
 // ends the line before, where no carriage return stands between.
 const int phraseAfterNewline = stampLength + 1;
 
-// How far before where it goes on a search may start, where the line is known.
-const int searchBack = 64;
-
 // The bytes past a place that its tests read: the longest label's, and the
 // phrase test's word.
 const int reach = 8;
@@ -185,59 +182,78 @@ inline void lineMarks(const unsigned char* b, uint64_t& newlines, uint64_t& fiel
     }
 }
 
-// The line as it stands before x, in the stride at p: `line` is the line
-// before `from`, where the strides began, and [from, x) holds no lone
-// carriage return. It is worked out only where a label stands, back to the
-// newline before x, a stride at a time.
+// The line as it stands before x, in the stride at p: the strides began at
+// `next`, [next, x) holds no lone carriage return, and `line` is the line
+// before `known`, at or before `next`. It is worked out only where a label
+// stands, back to the newline before x, a stride at a time, and from `known`
+// only where that newline comes before `next`.
 template <class Tests>
-inline LineState lineAtPlace(const unsigned char* from, LineState line, const unsigned char* p,
-                             const unsigned char* x) {
-    LineState state;
-    state.space = x == from ? line.space : x[-1] == ' ';
+inline LineState lineAtPlace(const unsigned char* known, LineState line, const unsigned char* next,
+                             const unsigned char* p, const unsigned char* x) {
     bool fieldsAfter = false; // a field label between the stride at b and x
     for (const unsigned char* b = p;; b -= 64) {
         uint64_t newlines, fields;
         lineMarks<Tests>(b, newlines, fields);
-        if (b == from) // the space before `from` is the line's, carriage returns dropped
-            fields = (fields & ~uint64_t(1)) | (*b == ':' && line.space);
         uint64_t before = b == p ? (uint64_t(1) << (x - p)) - 1 : ~uint64_t(0);
         newlines &= before;
         fields &= before;
         if (newlines != 0) {
             int last = 63 - __builtin_clzll(newlines);
+            LineState state;
             state.field = fieldsAfter || (fields & ~((uint64_t(2) << last) - 1)) != 0;
+            state.space = x[-1] == ' ';
             state.column = (x - b) - last - 1;
             return state;
         }
-        fieldsAfter = fieldsAfter || fields != 0;
-        if (b == from) {
-            state.field = line.field || fieldsAfter;
-            state.column = line.column + (x - from);
+        if (b == next) {
+            // The line goes on from before `next`, where the space before
+            // `next` is the line's, carriage returns dropped.
+            LineState atNext = followedBy(line, known, next);
+            fields = (fields & ~uint64_t(1)) | (*next == ':' && atNext.space);
+            LineState state;
+            state.field = atNext.field || fieldsAfter || fields != 0;
+            state.space = x == next ? atNext.space : x[-1] == ' ';
+            state.column = atNext.column + (x - next);
             return state;
         }
+        fieldsAfter = fieldsAfter || fields != 0;
     }
 }
 
+// Whether a phrase that may still stand ahead on the line at `next` is found
+// from the newline before it, 24 bytes before the phrase: so it is where the
+// line began within the 24 bytes before `next`, with no carriage return
+// after, or where the line holds at least 24 characters before `next`.
+inline bool phraseAheadIsSeen(const unsigned char* next) {
+    typedef PortableTests<bytes16> Tests;
+    const unsigned char* window = next - session::phraseAfterNewline;
+    bytes16 low = load<bytes16>(window), high = load<bytes16>(window + 8);
+    uint32_t newlines = Tests::bits((bytes16)(low == '\n')) | Tests::bits((bytes16)(high == '\n')) << 8;
+    uint32_t returns = Tests::bits((bytes16)(low == '\r')) | Tests::bits((bytes16)(high == '\r')) << 8;
+    if (newlines == 0)
+        return returns == 0;
+    int last = 31 - __builtin_clz(newlines);
+    return (returns >> last) == 0;
+}
+
 // Finds the first label at or after `next` that the session waits for and
-// that counts, in position order, with the line as it stands before it. The
-// search reads from `from`, at or before `next`, where the line stands as
-// `line` says and the block holds the 24 bytes before that a phrase's test
-// reads. A stride that holds a lone carriage return, and the rest of the
-// block after the last whole stride, are left unknown: the caller reads them
-// byte by byte, from no point before `next`.
+// that counts, in position order, with the line as it stands before it;
+// `line` is the line before `known`, at or before `next`. The block holds the
+// 24 bytes before `next` that a phrase's test reads. A stride that holds a
+// lone carriage return, and the rest of the block after the last whole
+// stride, are left unknown: the caller reads them byte by byte, from no point
+// before `next`.
 template <class Tests, Looking looking>
-inline SessionHit findInSessionFor(const unsigned char* from, LineState line,
+inline SessionHit findInSessionFor(const unsigned char* known, LineState line,
                                    const unsigned char* next, const unsigned char* end) {
     using namespace session;
     typedef typename Tests::Bytes Bytes;
     const int width = sizeof(Bytes);
     const int stride = 64; // a bit of a word for each byte
     const int lanes = stride / width;
-    // A phrase still ahead on the line is found from the newline before the
-    // line, where no carriage return came between.
-    if (looking == alsoVerdicts && line.column < stampLength && from[-1 - line.column] != '\n')
+    if (looking == alsoVerdicts && !phraseAheadIsSeen(next))
         return hit(unknown, endOfLog, next, nullptr);
-    const unsigned char* p = from;
+    const unsigned char* p = next;
     for (; end - p >= stride + reach; p += stride) {
         // Most strides hold no place and no lone carriage return, and are
         // passed over on one test.
@@ -250,15 +266,11 @@ inline SessionHit findInSessionFor(const unsigned char* from, LineState line,
         }
         if (__builtin_expect(!Tests::any(any | lone), true))
             continue;
-        if (Tests::any(lone)) {
-            const unsigned char* held = addresses::heldFrom(p, from);
-            return hit(unknown, endOfLog, held > next ? held : next, nullptr);
-        }
+        if (Tests::any(lone))
+            return hit(unknown, endOfLog, addresses::heldFrom(p, next), nullptr);
         uint64_t places = 0;
         for (int i = 0; i < lanes; i++)
             places |= uint64_t(Tests::bits(may[i])) << (width * i);
-        if (p < next) // labels before `next` were read already
-            places &= next - p >= stride ? 0 : ~uint64_t(0) << (next - p);
         for (; places != 0; places &= places - 1) {
             const unsigned char* x = p + __builtin_ctzll(places);
             SessionHit h = labelAt(x, end, looking);
@@ -269,7 +281,7 @@ inline SessionHit findInSessionFor(const unsigned char* from, LineState line,
                     h.start = next;
                 return h;
             }
-            h.line = lineAtPlace<Tests>(from, line, p, x);
+            h.line = lineAtPlace<Tests>(known, line, next, p, x);
             // A phrase counts at its column; a field label where none stood before it.
             if (h.label == addressLabel || h.label == timeLabel || h.label == mailerLabel) {
                 if (h.line.field)
@@ -278,22 +290,21 @@ inline SessionHit findInSessionFor(const unsigned char* from, LineState line,
             return h;
         }
     }
-    const unsigned char* held = addresses::heldFrom(p, from);
-    return hit(unknown, endOfLog, held > next ? held : next, nullptr);
+    return hit(unknown, endOfLog, addresses::heldFrom(p, next), nullptr);
 }
 
 // The same for what the session waits for: one loop for each, whose tests the
 // compiler keeps in registers.
 template <class Tests>
-inline SessionHit findInSessionIn(const unsigned char* from, LineState line,
+inline SessionHit findInSessionIn(const unsigned char* known, LineState line,
                                   const unsigned char* next, const unsigned char* end,
                                   Looking looking) {
-    return looking == alsoTime ? findInSessionFor<Tests, alsoTime>(from, line, next, end)
-                               : findInSessionFor<Tests, alsoVerdicts>(from, line, next, end);
+    return looking == alsoTime ? findInSessionFor<Tests, alsoTime>(known, line, next, end)
+                               : findInSessionFor<Tests, alsoVerdicts>(known, line, next, end);
 }
 
 } // namespace
 
 // The same in wider vectors, for a processor that has them.
-SessionHit findInSessionWide(const unsigned char* from, LineState line, const unsigned char* next,
+SessionHit findInSessionWide(const unsigned char* known, LineState line, const unsigned char* next,
                              const unsigned char* end, Looking looking);

@@ -26,9 +26,9 @@ InPlace findAddressWide(const unsigned char* p, const unsigned char* end, const 
     return findAddressIn<Avx2Tests>(p, end, other, start, after);
 }
 
-SessionHit findInSessionWide(const unsigned char* from, LineState line, const unsigned char* next,
+SessionHit findInSessionWide(const unsigned char* known, LineState line, const unsigned char* next,
                              const unsigned char* end, Looking looking) {
-    return findInSessionIn<Avx2Tests>(from, line, next, end, looking);
+    return findInSessionIn<Avx2Tests>(known, line, next, end, looking);
 }
 
 bool processorHasWideVectors() { return __builtin_cpu_supports("avx2"); }

@@ -9,7 +9,7 @@ InPlace findAddressWide(const unsigned char* p, const unsigned char* end, const 
 
 bool processorHasWideVectors() { return false; }
 
-SessionHit findInSessionWide(const unsigned char* from, LineState line, const unsigned char* next,
+SessionHit findInSessionWide(const unsigned char* known, LineState line, const unsigned char* next,
                              const unsigned char* end, Looking looking) {
-    return findInSessionIn<PortableTests<bytes16>>(from, line, next, end, looking);
+    return findInSessionIn<PortableTests<bytes16>>(known, line, next, end, looking);
 }
