@@ -362,23 +362,69 @@ static void readFrom(Entry& e, int stop, LineState atStart) {
         readAgain(e.log, e.text + stop, e.length - stop, followedBy(atStart, e.text, e.text + stop));
 }
 
+// The times at the layout's columns of the entry's first characters, when
+// they give valid ones.
+static bool layoutTimes(const unsigned char* text, const LogLayout& layout, EntryTimes& times) {
+    const unsigned char* first = text + layout.timeSkip;
+    const unsigned char* second = first + layout.firstBlockLength;
+    if (!clockAt(first, layout.remoteHourAt, layout.remoteMinuteAt, layout.remoteSecondAt,
+                 times.hh1, times.mm1, times.ss1) ||
+        !clockAt(second, layout.localHourAt, layout.localMinuteAt, layout.localSecondAt, times.hh2,
+                 times.mm2, times.ss2))
+        return false;
+    times.diff = foldIntoDay(secondsOfDay(times.hh1, times.mm1, times.ss1) -
+                             secondsOfDay(times.hh2, times.mm2, times.ss2));
+    return true;
+}
+
+// Reads the entry's first `count` characters where they lie in the block,
+// the time label's line ending among them in a newline or CRLF and no other
+// carriage return or newline among them. Otherwise nothing is read.
+static bool fillInPlace(Entry& e, int count) {
+    Source& log = e.log;
+    const unsigned char* p = log.next;
+    if (log.end - p < count + 1)
+        return false;
+    const unsigned char* limit = p + count;
+    const unsigned char* lineEnd = firstBreak(p, limit, log.end);
+    int kept = static_cast<int>(lineEnd - p);
+    memcpy(e.text, p, static_cast<size_t>(kept));
+    const unsigned char* after = limit;
+    if (lineEnd < limit) {
+        const unsigned char* newline = *lineEnd == '\r' ? lineEnd + 1 : lineEnd;
+        const unsigned char* next = newline + 1;
+        size_t rest = static_cast<size_t>(count - kept - 1);
+        if (*newline != '\n' || static_cast<size_t>(log.end - next) < rest ||
+            firstBreak(next, next + rest, log.end) != next + rest)
+            return false;
+        e.newlineAt = kept;
+        e.text[kept++] = '\n';
+        memcpy(e.text + kept, next, rest);
+        after = next + rest;
+    }
+    e.length = count;
+    log.next = after;
+    return true;
+}
+static_assert(blocksLength(lineLayout) <= lineRoom && blocksLength(ipLayout) <= lineRoom,
+              "the blocks fit what the time label's line keeps");
+
 TimeEntry readTimeEntry(Source& log, const LogLayout& layout, bool fromOwnMailer, LocalHour& hour,
                         EntryTimes& times) {
-    LineState atStart = lineBefore(log, log.next);
+    const unsigned char* entryStart = log.next;
     Entry e = {log, {}, 0, -1};
     int blocksEnd = blocksLength(layout);
-    if (charAt(e, blocksEnd - 1) < 0)
-        return cutOff;
-    const unsigned char* first = e.text + layout.timeSkip;
-    const unsigned char* second = first + layout.firstBlockLength;
-    if (clockAt(first, layout.remoteHourAt, layout.remoteMinuteAt, layout.remoteSecondAt,
-                times.hh1, times.mm1, times.ss1) &&
-        clockAt(second, layout.localHourAt, layout.localMinuteAt, layout.localSecondAt, times.hh2,
-                times.mm2, times.ss2)) {
-        times.diff = foldIntoDay(secondsOfDay(times.hh1, times.mm1, times.ss1) -
-                                 secondsOfDay(times.hh2, times.mm2, times.ss2));
-        return goodTime;
+    LineState atStart;
+    bool inPlace = fillInPlace(e, blocksEnd);
+    if (!inPlace) {
+        atStart = lineBefore(log, log.next);
+        if (charAt(e, blocksEnd - 1) < 0)
+            return cutOff;
     }
+    if (layoutTimes(e.text, layout, times))
+        return goodTime;
+    if (inPlace) // the block is still the one the entry began in
+        atStart = followedBy(log.line, log.lineAt, entryStart);
     TimeEntry entry = readShape(e, fromOwnMailer, hour, times);
     if (entry == goodTime) {
         // Read on right after the stamp's seconds, where the line's text begins.
