@@ -20,10 +20,23 @@ static_assert(fits(lineLayout) && fits(ipLayout), "a layout's digits must lie in
 // line too long to keep, the part after lineRoom is passed over.
 struct Entry {
     Source& log;
+    const unsigned char* start; // where the entry began in the log's block
+    bool startSeen;             // `lineAtStart` holds the line before `start`
+    LineState lineAtStart;
     unsigned char text[maxReadAgain];
     int length;    // characters kept
     int newlineAt; // where the time label's line ends in `text`; -1 before that
 };
+
+// The line as it stood before the entry, worked out at the latest before the
+// block it began in is left.
+static const LineState& lineAtStart(Entry& e) {
+    if (!e.startSeen) {
+        e.lineAtStart = followedBy(e.log.line, e.log.lineAt, e.start);
+        e.startSeen = true;
+    }
+    return e.lineAtStart;
+}
 
 // What the time label's line may keep: the rest is for its newline and the
 // next line's stamp.
@@ -49,8 +62,11 @@ static const unsigned char* firstBreak(const unsigned char* p, const unsigned ch
 static bool readUpTo(Entry& e, int at) {
     Source& log = e.log;
     while (e.length <= at) {
-        if (log.next == log.end && !refill(log))
-            return false;
+        if (log.next == log.end) {
+            lineAtStart(e);
+            if (!refill(log))
+                return false;
+        }
         const unsigned char* p = log.next;
         size_t wanted = static_cast<size_t>(at + 1 - e.length);
         const unsigned char* limit =
@@ -242,14 +258,15 @@ static Stamp nextStamp(Entry& e, Moment& local) {
         if (!readUpTo(e, e.length))
             return stampCutOff;
     int line = e.newlineAt + 1;
-    readUpTo(e, line + stampTimeAt + 7); // at once; the log may end first
-    for (int column = 0; column < stampTimeAt + 8; column++) {
-        int c = charAt(e, line + column);
-        if (c < 0)
-            return stampCutOff;
-        if (c == '\n')
-            return noStamp;
-    }
+    // The stamp's characters, read at once: a line that ends first has none,
+    // and a log that ends first cuts the entry off.
+    const int stampChars = stampTimeAt + 8;
+    readUpTo(e, line + stampChars - 1);
+    int there = e.length - line < stampChars ? e.length - line : stampChars;
+    if (memchr(e.text + line, '\n', static_cast<size_t>(there)))
+        return noStamp;
+    if (there < stampChars)
+        return stampCutOff;
     Reader date = {e.text, e.length, line + stampDateAt};
     Reader time = {e.text, e.length, line + stampTimeAt};
     return date.dashedDate(local.year, local.month, local.day) &&
@@ -357,9 +374,10 @@ static TimeEntry readShape(Entry& e, bool fromOwnMailer, LocalHour& hour, EntryT
 }
 
 // Hands what was read past `stop` to the scan again.
-static void readFrom(Entry& e, int stop, LineState atStart) {
+static void readFrom(Entry& e, int stop) {
     if (stop < e.length)
-        readAgain(e.log, e.text + stop, e.length - stop, followedBy(atStart, e.text, e.text + stop));
+        readAgain(e.log, e.text + stop, e.length - stop,
+                  followedBy(lineAtStart(e), e.text, e.text + stop));
 }
 
 // The times at the layout's columns of the entry's first characters, when
@@ -411,28 +429,20 @@ static_assert(blocksLength(lineLayout) <= lineRoom && blocksLength(ipLayout) <= 
 
 TimeEntry readTimeEntry(Source& log, const LogLayout& layout, bool fromOwnMailer, LocalHour& hour,
                         EntryTimes& times) {
-    const unsigned char* entryStart = log.next;
-    Entry e = {log, {}, 0, -1};
+    Entry e = {log, log.next, false, {}, {}, 0, -1};
     int blocksEnd = blocksLength(layout);
-    LineState atStart;
-    bool inPlace = fillInPlace(e, blocksEnd);
-    if (!inPlace) {
-        atStart = lineBefore(log, log.next);
-        if (charAt(e, blocksEnd - 1) < 0)
-            return cutOff;
-    }
+    if (!fillInPlace(e, blocksEnd) && charAt(e, blocksEnd - 1) < 0)
+        return cutOff;
     if (layoutTimes(e.text, layout, times))
         return goodTime;
-    if (inPlace) // the block is still the one the entry began in
-        atStart = followedBy(log.line, log.lineAt, entryStart);
     TimeEntry entry = readShape(e, fromOwnMailer, hour, times);
     if (entry == goodTime) {
         // Read on right after the stamp's seconds, where the line's text begins.
-        readFrom(e, e.newlineAt + 1 + stampTimeAt + 8, atStart);
+        readFrom(e, e.newlineAt + 1 + stampTimeAt + 8);
     } else if (entry == badTime) {
         // Where the blocks end. Of a time line passed over in part, none of
         // the text after its time label holds a label that counts.
-        readFrom(e, blocksEnd, atStart);
+        readFrom(e, blocksEnd);
     }
     return entry;
 }

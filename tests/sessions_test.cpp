@@ -244,6 +244,14 @@ TEST(TimeShapes, ReadingGoesOnWhereTheBlocksEndAfterABadEntry) {
           "x :xxxxxxxxxxAddress : 2:5020/1\r\n" +
           field('=', now, "Time", "22-Dec-2026 14:31:52") + line(' ', now, "x") + checked;
     expectScan(log, nullptr, bad, noTime, 0);
+    // The reader read on past the blocks on the time line itself, whose own
+    // label stands after a space and a colon: a label on the rest of the
+    // line does not count, whatever stood before the time label.
+    log = field('=', now, "Address", "2:5020/1") +
+          line('=', now, "xTime : Tue, 22 Dec 2026 14:31:52 +0300 xxxxxxxxxxxxxxxxxxxx Address : 2:5020/1") +
+          "no stamp here\r\n" + field('=', now, "Time", "22-Dec-2026 14:31:52") +
+          line(' ', now, "x") + checked;
+    expectScan(log, nullptr, bad, noTime, 0);
     // Past a time line too long to keep, reading goes on at its end.
     log = field('=', now, "Address", "2:5020/1") +
           field('=', now, "Time", "Tue, 22 Dec 2026 14:31:52 +0300 " + std::string(400, 'x')) +
