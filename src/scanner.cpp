@@ -144,9 +144,11 @@ static char* putText(char* p, const char (&text)[size]) {
 
 // A clock's field, 0 to 59, as %i prints it.
 static char* putField(char* p, int n) {
+    static const char tens[] = "000000000011111111112222222222333333333344444444445555555555";
+    static const char units[] = "012345678901234567890123456789012345678901234567890123456789";
     if (n >= 10)
-        *p++ = static_cast<char>('0' + n / 10);
-    *p++ = static_cast<char>('0' + n % 10);
+        *p++ = tens[n];
+    *p++ = units[n];
     return p;
 }
 
