@@ -307,21 +307,28 @@ static bool systemInstant(const Moment& local, long long& instant) {
 }
 
 // The same through the offset of the hour, where the zone keeps one all the
-// hour: its first and last seconds have the same. No zone changes its offset
+// hour: its first and last seconds have the same, or, right after an hour
+// that kept one, its last second has that one. No zone changes its offset
 // twice within an hour, so each time of such an hour that exists is read as
 // the system would read it, or for an hour that repeats, as one of its two.
 static bool localInstant(const Moment& local, LocalHour& hour, long long& instant) {
     if (!hour.read || hour.year != local.year || hour.month != local.month ||
         hour.day != local.day || hour.hour != local.hh) {
-        hour = {true, local.year, local.month, local.day, local.hh, false, 0};
         Moment first = local, last = local;
         first.mm = first.ss = 0;
         last.mm = last.ss = 59;
+        Moment before = {hour.year, hour.month, hour.day, hour.hour, 0, 0};
+        bool steadyBefore = hour.read && hour.steady && readAsUtc(first) - readAsUtc(before) == 3600;
+        long long offsetBefore = hour.offset;
+        hour = {true, local.year, local.month, local.day, local.hh, false, 0};
         long long a, b;
-        if (systemInstant(first, a) && systemInstant(last, b) &&
-            readAsUtc(first) - a == readAsUtc(last) - b) {
-            hour.steady = true;
-            hour.offset = readAsUtc(first) - a;
+        if (systemInstant(last, b)) {
+            long long offset = readAsUtc(last) - b;
+            if ((steadyBefore && offset == offsetBefore) ||
+                (systemInstant(first, a) && readAsUtc(first) - a == offset)) {
+                hour.steady = true;
+                hour.offset = offset;
+            }
         }
     }
     if (!hour.steady)
