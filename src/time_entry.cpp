@@ -151,9 +151,9 @@ struct Reader {
     int length;
     int at;
 
-    int peek(int ahead) const { return at + ahead < length ? text[at + ahead] : -1; }
+    int peek() const { return at < length ? text[at] : -1; }
     bool is(char c) {
-        if (peek(0) != static_cast<unsigned char>(c))
+        if (peek() != static_cast<unsigned char>(c))
             return false;
         at++;
         return true;
@@ -161,7 +161,7 @@ struct Reader {
     bool digits(int count, int& value) {
         value = 0;
         for (int i = 0; i < count; i++) {
-            int c = peek(0);
+            int c = peek();
             if (c < '0' || c > '9')
                 return false;
             value = value * 10 + (c - '0');
@@ -200,7 +200,7 @@ struct Reader {
     }
     // The shape is whole where the line ends or a space follows.
     bool ends() {
-        int c = peek(0);
+        int c = peek();
         return c == '\n' || c == ' ';
     }
 };
