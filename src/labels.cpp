@@ -180,7 +180,7 @@ bool wideVectors() { return wideAllowed && processorHasWideVectors(); }
 
 void allowWideVectors(bool allowed) { wideAllowed = allowed; }
 
-Label nextLabel(Source& log, Looking looking, const OtherNode& other) {
+Label nextLabel(Source& log, Looking looking, const OtherNode& other, unsigned& verdicts) {
     for (;;) {
         // While only addresses are looked for, they are found in place;
         // skipping any other byte leaves the search just where it was. Most
@@ -213,6 +213,7 @@ Label nextLabel(Source& log, Looking looking, const OtherNode& other) {
                     ? findInSessionWide(log.lineAt, log.line, log.next, log.end, looking)
                     : findInSessionIn<PortableTests<bytes16>>(log.lineAt, log.line, log.next,
                                                               log.end, looking);
+            verdicts |= hit.verdicts;
             if (hit.found == unknown) {
                 log.next = hit.start;
                 break;
@@ -223,13 +224,14 @@ Label nextLabel(Source& log, Looking looking, const OtherNode& other) {
         }
         // The rest of a line, in place where it can be.
         int label;
-        if (looking != addressesOnly && restOfLineInPlace(log, looking, label)) {
-            if (label != atRest)
-                return static_cast<Label>(label);
+        if (!(looking != addressesOnly && restOfLineInPlace(log, looking, label)))
+            label = byCharacter(log, looking);
+        if (label == atRest)
+            continue;
+        if (isPhrase(static_cast<Label>(label))) {
+            verdicts |= 1u << verdictOf(static_cast<Label>(label));
             continue;
         }
-        label = byCharacter(log, looking);
-        if (label != atRest)
-            return static_cast<Label>(label);
+        return static_cast<Label>(label);
     }
 }

@@ -33,6 +33,17 @@ inline Label phraseLabel(Verdict verdict) {
                                       : refusedLabel;
 }
 
+inline bool isPhrase(Label label) {
+    return label == authenticatedLabel || label == unprotectedLabel || label == refusedLabel;
+}
+
+// What the phrase of a label says.
+inline Verdict verdictOf(Label label) {
+    return label == authenticatedLabel ? passwordChecked
+           : label == unprotectedLabel ? noPassword
+                                       : refusal;
+}
+
 // Which labels are looked for besides the address label, which always is.
 enum Looking {
     addressesOnly,
@@ -86,5 +97,8 @@ inline bool namesOther(const OtherNode& other, const unsigned char* text, const 
     return other.names(text, end, other.context);
 }
 
-// Reads on to the end of the next label that counts and returns which it is.
-Label nextLabel(Source& log, Looking looking, const OtherNode& other);
+// Reads on to the end of the next label that counts and returns which it is:
+// the address, time or mailer label, or the end of the log. A phrase of the
+// mailer's verdict is not returned: it sets the bit of what it says in
+// `verdicts`, and the search goes on past it.
+Label nextLabel(Source& log, Looking looking, const OtherNode& other, unsigned& verdicts);

@@ -203,16 +203,15 @@ ScanOutcome scan(Source& log, const char* first, const char* second, const LogLa
     Session session = {};
     LocalHour hour = {};
     for (;;) {
-        Label label = nextLabel(log, looking, other);
-        switch (label) {
-        case mailerLabel:
+        unsigned verdicts = 0; // of the phrases on the way to the label
+        Label label = nextLabel(log, looking, other, verdicts);
+        session.authenticated = session.authenticated || (verdicts & 1u << passwordChecked);
+        session.unprotected = session.unprotected || (verdicts & 1u << noPassword);
+        session.refused = session.refused || (verdicts & 1u << refusal);
+        if (label == mailerLabel) {
             if (readIfNext(log, " ") && readIfNext(log, ownMailer))
                 session.fromOwnMailer = true;
             continue;
-        case authenticatedLabel: session.authenticated = true; continue;
-        case unprotectedLabel: session.unprotected = true; continue;
-        case refusedLabel: session.refused = true; continue;
-        default: break;
         }
         // Any address entry that counts, or the end of the log, ends the
         // session before it; of a session judged so, whatever address comes

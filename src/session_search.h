@@ -20,7 +20,8 @@ struct SessionHit {
     Label label;
     const unsigned char* start;
     const unsigned char* after;
-    LineState line; // before `start`, when there
+    LineState line;    // before `start`, when there
+    unsigned verdicts; // a bit for each verdict that a phrase passed over on the way said
 };
 
 namespace {
@@ -66,7 +67,7 @@ inline Bytes mayBeAt(const unsigned char* p, Looking looking) {
 
 inline SessionHit hit(InPlace found, Label label, const unsigned char* start,
                       const unsigned char* after) {
-    return {found, label, start, after, {false, false, 0}};
+    return {found, label, start, after, {false, false, 0}, 0};
 }
 
 // Whether the bytes at p are those of `text`, eight at a time: labels are
@@ -253,6 +254,7 @@ inline SessionHit findInSessionFor(const unsigned char* known, LineState line,
     const int lanes = stride / width;
     if (looking == alsoVerdicts && !phraseAheadIsSeen(next))
         return hit(unknown, endOfLog, next, nullptr);
+    unsigned verdicts = 0;
     const unsigned char* p = next;
     for (; end - p >= stride + reach; p += stride) {
         // Most strides hold no place and no lone carriage return, and are
@@ -266,8 +268,11 @@ inline SessionHit findInSessionFor(const unsigned char* known, LineState line,
         }
         if (__builtin_expect(!Tests::any(any | lone), true))
             continue;
-        if (Tests::any(lone))
-            return hit(unknown, endOfLog, addresses::heldFrom(p, next), nullptr);
+        if (Tests::any(lone)) {
+            SessionHit h = hit(unknown, endOfLog, addresses::heldFrom(p, next), nullptr);
+            h.verdicts = verdicts;
+            return h;
+        }
         uint64_t places = 0;
         for (int i = 0; i < lanes; i++)
             places |= uint64_t(Tests::bits(may[i])) << (width * i);
@@ -279,18 +284,25 @@ inline SessionHit findInSessionFor(const unsigned char* known, LineState line,
             if (h.found == unknown) {
                 if (h.start < next)
                     h.start = next;
+                h.verdicts = verdicts;
                 return h;
             }
-            h.line = lineAtPlace<Tests>(known, line, next, p, x);
-            // A phrase counts at its column; a field label where none stood before it.
-            if (h.label == addressLabel || h.label == timeLabel || h.label == mailerLabel) {
-                if (h.line.field)
-                    continue;
+            // A phrase counts at its column, and the search goes on past
+            // it; a field label counts where none stood before it.
+            if (isPhrase(h.label)) {
+                verdicts |= 1u << verdictOf(h.label);
+                continue;
             }
+            h.line = lineAtPlace<Tests>(known, line, next, p, x);
+            if (h.line.field)
+                continue;
+            h.verdicts = verdicts;
             return h;
         }
     }
-    return hit(unknown, endOfLog, addresses::heldFrom(p, next), nullptr);
+    SessionHit h = hit(unknown, endOfLog, addresses::heldFrom(p, next), nullptr);
+    h.verdicts = verdicts;
+    return h;
 }
 
 // The same for what the session waits for: one loop for each, whose tests the
