@@ -173,6 +173,13 @@ static bool restOfLineInPlace(Source& log, Looking looking, int& label) {
     return true;
 }
 
+// Reads what the mailer label just read names, as far as it spells this very
+// mailer's name.
+static void passMailer(Source& log, Passed& passed) {
+    if (readIfNext(log, " ") && readIfNext(log, ownMailer))
+        passed.ownMailer = true;
+}
+
 static bool wideAllowed = true;
 
 // A plain call each time: a guarded static would need the C++ runtime.
@@ -180,7 +187,7 @@ bool wideVectors() { return wideAllowed && processorHasWideVectors(); }
 
 void allowWideVectors(bool allowed) { wideAllowed = allowed; }
 
-Label nextLabel(Source& log, Looking looking, const OtherNode& other, unsigned& verdicts) {
+Label nextLabel(Source& log, Looking looking, const OtherNode& other, Passed& passed) {
     for (;;) {
         // While only addresses are looked for, they are found in place;
         // skipping any other byte leaves the search just where it was. Most
@@ -213,13 +220,18 @@ Label nextLabel(Source& log, Looking looking, const OtherNode& other, unsigned& 
                     ? findInSessionWide(log.lineAt, log.line, log.next, log.end, looking)
                     : findInSessionIn<PortableTests<bytes16>>(log.lineAt, log.line, log.next,
                                                               log.end, looking);
-            verdicts |= hit.verdicts;
+            passed.verdicts |= hit.passed.verdicts;
+            passed.ownMailer = passed.ownMailer || hit.passed.ownMailer;
             if (hit.found == unknown) {
                 log.next = hit.start;
                 break;
             }
             setLine(log, hit.start, hit.line);
             log.next = hit.after;
+            if (hit.label == mailerLabel) {
+                passMailer(log, passed);
+                continue;
+            }
             return hit.label;
         }
         // The rest of a line, in place where it can be.
@@ -229,7 +241,11 @@ Label nextLabel(Source& log, Looking looking, const OtherNode& other, unsigned& 
         if (label == atRest)
             continue;
         if (isPhrase(static_cast<Label>(label))) {
-            verdicts |= 1u << verdictOf(static_cast<Label>(label));
+            passed.verdicts |= 1u << verdictOf(static_cast<Label>(label));
+            continue;
+        }
+        if (label == mailerLabel) {
+            passMailer(log, passed);
             continue;
         }
         return static_cast<Label>(label);

@@ -97,8 +97,14 @@ inline bool namesOther(const OtherNode& other, const unsigned char* text, const 
     return other.names(text, end, other.context);
 }
 
+// What the labels that the search went on past said.
+struct Passed {
+    unsigned verdicts; // a bit for each verdict that a phrase said
+    bool ownMailer;    // a mailer label named this very mailer
+};
+
 // Reads on to the end of the next label that counts and returns which it is:
-// the address, time or mailer label, or the end of the log. A phrase of the
-// mailer's verdict is not returned: it sets the bit of what it says in
-// `verdicts`, and the search goes on past it.
-Label nextLabel(Source& log, Looking looking, const OtherNode& other, unsigned& verdicts);
+// the address or time label, or the end of the log. The mailer label and the
+// phrases of the mailer's verdict are not returned: what they say is added to
+// `passed`, and the search goes on past them.
+Label nextLabel(Source& log, Looking looking, const OtherNode& other, Passed& passed);

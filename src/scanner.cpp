@@ -203,16 +203,12 @@ ScanOutcome scan(Source& log, const char* first, const char* second, const LogLa
     Session session = {};
     LocalHour hour = {};
     for (;;) {
-        unsigned verdicts = 0; // of the phrases on the way to the label
-        Label label = nextLabel(log, looking, other, verdicts);
-        session.authenticated = session.authenticated || (verdicts & 1u << passwordChecked);
-        session.unprotected = session.unprotected || (verdicts & 1u << noPassword);
-        session.refused = session.refused || (verdicts & 1u << refusal);
-        if (label == mailerLabel) {
-            if (readIfNext(log, " ") && readIfNext(log, ownMailer))
-                session.fromOwnMailer = true;
-            continue;
-        }
+        Passed passed = {0, false}; // on the way to the label
+        Label label = nextLabel(log, looking, other, passed);
+        session.fromOwnMailer = session.fromOwnMailer || passed.ownMailer;
+        session.authenticated = session.authenticated || (passed.verdicts & 1u << passwordChecked);
+        session.unprotected = session.unprotected || (passed.verdicts & 1u << noPassword);
+        session.refused = session.refused || (passed.verdicts & 1u << refusal);
         // Any address entry that counts, or the end of the log, ends the
         // session before it; of a session judged so, whatever address comes
         // next is found here, not passed over.

@@ -21,7 +21,7 @@ struct SessionHit {
     const unsigned char* start;
     const unsigned char* after;
     LineState line;    // before `start`, when there
-    unsigned verdicts; // a bit for each verdict that a phrase passed over on the way said
+    Passed passed;  // what the labels passed over on the way said
 };
 
 namespace {
@@ -36,6 +36,9 @@ const int phraseAfterNewline = stampLength + 1;
 // The bytes past a place that its tests read: the longest label's, and the
 // phrase test's word.
 const int reach = 8;
+
+// The space after the mailer label, then how this very mailer names itself.
+const int ownMailerEntry = 1 + sizeof ownMailer - 1;
 
 // The range that the phrases' first characters lie in.
 const unsigned char phraseFirstLow = 'E';
@@ -67,7 +70,7 @@ inline Bytes mayBeAt(const unsigned char* p, Looking looking) {
 
 inline SessionHit hit(InPlace found, Label label, const unsigned char* start,
                       const unsigned char* after) {
-    return {found, label, start, after, {false, false, 0}, 0};
+    return {found, label, start, after, {false, false, 0}, {0, false}};
 }
 
 // Whether the bytes at p are those of `text`, eight at a time: labels are
@@ -254,7 +257,7 @@ inline SessionHit findInSessionFor(const unsigned char* known, LineState line,
     const int lanes = stride / width;
     if (looking == alsoVerdicts && !phraseAheadIsSeen(next))
         return hit(unknown, endOfLog, next, nullptr);
-    unsigned verdicts = 0;
+    Passed passed = {0, false};
     const unsigned char* p = next;
     for (; end - p >= stride + reach; p += stride) {
         // Most strides hold no place and no lone carriage return, and are
@@ -270,7 +273,7 @@ inline SessionHit findInSessionFor(const unsigned char* known, LineState line,
             continue;
         if (Tests::any(lone)) {
             SessionHit h = hit(unknown, endOfLog, addresses::heldFrom(p, next), nullptr);
-            h.verdicts = verdicts;
+            h.passed = passed;
             return h;
         }
         uint64_t places = 0;
@@ -284,24 +287,32 @@ inline SessionHit findInSessionFor(const unsigned char* known, LineState line,
             if (h.found == unknown) {
                 if (h.start < next)
                     h.start = next;
-                h.verdicts = verdicts;
+                h.passed = passed;
                 return h;
             }
             // A phrase counts at its column, and the search goes on past
             // it; a field label counts where none stood before it.
             if (isPhrase(h.label)) {
-                verdicts |= 1u << verdictOf(h.label);
+                passed.verdicts |= 1u << verdictOf(h.label);
                 continue;
             }
             h.line = lineAtPlace<Tests>(known, line, next, p, x);
             if (h.line.field)
                 continue;
-            h.verdicts = verdicts;
+            // What a mailer label names is read where it lies in the block
+            // with no carriage return.
+            if (h.label == mailerLabel && end - h.after >= ownMailerEntry &&
+                !memchr(h.after, '\r', ownMailerEntry)) {
+                passed.ownMailer = passed.ownMailer || (h.after[0] == ' ' &&
+                                                        sameBytes(h.after + 1, ownMailer, ownMailerEntry - 1));
+                continue;
+            }
+            h.passed = passed;
             return h;
         }
     }
     SessionHit h = hit(unknown, endOfLog, addresses::heldFrom(p, next), nullptr);
-    h.verdicts = verdicts;
+    h.passed = passed;
     return h;
 }
 

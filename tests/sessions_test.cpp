@@ -304,6 +304,46 @@ TEST(Sessions, LabelsInsideTheNodesSessionAtEveryOffset) {
     }
 }
 
+TEST(Sessions, TheMailerLineAtEveryOffset) {
+    // Before the time entry the node's session is searched in place too: the
+    // mailer line that names this very mailer, wherever it falls in a
+    // stride, makes its BinkP time UTC, carriage returns inside it or not.
+    Zone moscow("MSK-3");
+    const std::string own = lines("14:31:52", "14:31:42", 10);
+    const std::string zoned = lines("11:31:52", "14:31:42", -10790);
+    const struct {
+        const char* why;
+        std::string mailer; // the mailer line's value, after the label
+        std::string report;
+    } cases[] = {
+        {"this very mailer", " Argus/3.210/ binkp/1.0", own},
+        {"a carriage return before its name", " \rArgus/3.210/ binkp/1.0", own},
+        {"a carriage return inside its name", " Argu\rs/3.210/ binkp/1.0", own},
+        {"no space before the name", "Argus/3.210/ binkp/1.0", zoned},
+        {"a letter where the space stands", "xArgus/3.210/ binkp/1.0", zoned},
+        {"another name", " Argux/3.210/ binkp/1.0", zoned},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (bool wide : {true, false}) {
+            allowWideVectors(wide);
+            for (size_t fill = 0; fill < 100; fill++) {
+                SCOPED_TRACE(fill);
+                std::string log = field('=', now, "Address", "2:5020/1") +
+                                  line(':', now, std::string(fill, 'x')) + ": " + now +
+                                  "     Mailer :" + c.mailer + "\r\n" +
+                                  field('=', now, "Time", "Tue, 22 Dec 2026 11:31:52 +0300") +
+                                  line(' ', now, "Traffic: 0 mail, 0 files") + checked +
+                                  line(' ', now, std::string(300, 'y'));
+                ScanResult got = scanText(log, "2:5020/1", nullptr, lineLayout);
+                EXPECT_EQ(got.report, c.report);
+                EXPECT_EQ(got.last, timed);
+            }
+        }
+        allowWideVectors(true);
+    }
+}
+
 TEST(Sessions, ShortLinesBeforeALineInTheNodesSession) {
     // A line shorter than a stamp, its CRLF within the 24 bytes before the
     // place where the line after it would have a phrase: that place is no
