@@ -260,6 +260,22 @@ TEST(TimeShapes, ReadingGoesOnWhereTheBlocksEndAfterABadEntry) {
     expectScan(log, nullptr, bad + lines("14:31:52", "14:31:42", 10), timed, 10);
 }
 
+// Scans the log that `logWith` makes with a line of each length below
+// `fills` before what is tested, in both widths of vector.
+template <class Log>
+void expectAtEveryOffset(size_t fills, const std::string& report, LastSession last, Log logWith) {
+    for (bool wide : {true, false}) {
+        allowWideVectors(wide);
+        for (size_t fill = 0; fill < fills; fill++) {
+            SCOPED_TRACE(fill);
+            ScanResult got = scanText(logWith(fill), "2:5020/1", nullptr, lineLayout);
+            EXPECT_EQ(got.report, report);
+            EXPECT_EQ(got.last, last);
+        }
+    }
+    allowWideVectors(true);
+}
+
 TEST(Sessions, LabelsInsideTheNodesSessionAtEveryOffset) {
     // The lines after the node's time entry are searched in place, a stride
     // at a time. An address label held by a carriage return, a verdict, or
@@ -288,19 +304,11 @@ TEST(Sessions, LabelsInsideTheNodesSessionAtEveryOffset) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        for (bool wide : {true, false}) {
-            allowWideVectors(wide);
-            for (size_t fill = 0; fill < 200; fill++) {
-                SCOPED_TRACE(fill);
-                // Text after them, so that the strides around them are tested whole.
-                std::string log = head + c.before + line(' ', now, std::string(fill, 'x')) + c.after +
-                                  line(' ', now, std::string(300, 'y'));
-                ScanResult got = scanText(log, "2:5020/1", nullptr, lineLayout);
-                EXPECT_EQ(got.report, c.report);
-                EXPECT_EQ(got.last, c.last);
-            }
-        }
-        allowWideVectors(true);
+        // Text after them, so that the strides around them are tested whole.
+        expectAtEveryOffset(200, c.report, c.last, [&](size_t fill) {
+            return head + c.before + line(' ', now, std::string(fill, 'x')) + c.after +
+                   line(' ', now, std::string(300, 'y'));
+        });
     }
 }
 
@@ -325,22 +333,13 @@ TEST(Sessions, TheMailerLineAtEveryOffset) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        for (bool wide : {true, false}) {
-            allowWideVectors(wide);
-            for (size_t fill = 0; fill < 100; fill++) {
-                SCOPED_TRACE(fill);
-                std::string log = field('=', now, "Address", "2:5020/1") +
-                                  line(':', now, std::string(fill, 'x')) + ": " + now +
-                                  "     Mailer :" + c.mailer + "\r\n" +
-                                  field('=', now, "Time", "Tue, 22 Dec 2026 11:31:52 +0300") +
-                                  line(' ', now, "Traffic: 0 mail, 0 files") + checked +
-                                  line(' ', now, std::string(300, 'y'));
-                ScanResult got = scanText(log, "2:5020/1", nullptr, lineLayout);
-                EXPECT_EQ(got.report, c.report);
-                EXPECT_EQ(got.last, timed);
-            }
-        }
-        allowWideVectors(true);
+        expectAtEveryOffset(100, c.report, timed, [&](size_t fill) {
+            return field('=', now, "Address", "2:5020/1") + line(':', now, std::string(fill, 'x')) +
+                   ": " + now + "     Mailer :" + c.mailer + "\r\n" +
+                   field('=', now, "Time", "Tue, 22 Dec 2026 11:31:52 +0300") +
+                   line(' ', now, "Traffic: 0 mail, 0 files") + checked +
+                   line(' ', now, std::string(300, 'y'));
+        });
     }
 }
 
