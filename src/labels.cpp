@@ -214,30 +214,28 @@ Label nextLabel(Source& log, Looking looking, const OtherNode& other, Passed& pa
         }
         // Inside a session of the node, where the block holds the bytes
         // before the search that a phrase's test reads.
-        while (looking != addressesOnly && log.next - log.start >= session::phraseAfterNewline) {
+        int label = atRest;
+        if (looking != addressesOnly && log.next - log.start >= session::phraseAfterNewline) {
             SessionHit hit =
                 wideVectors()
-                    ? findInSessionWide(log.lineAt, log.line, log.next, log.end, looking)
+                    ? findInSessionWide(log.lineAt, log.line, log.next, log.end, looking,
+                                        passed.verdicts)
                     : findInSessionIn<PortableTests<bytes16>>(log.lineAt, log.line, log.next,
-                                                              log.end, looking);
-            passed.verdicts |= hit.passed.verdicts;
-            passed.ownMailer = passed.ownMailer || hit.passed.ownMailer;
+                                                              log.end, looking, passed.verdicts);
             if (hit.found == unknown) {
                 log.next = hit.start;
-                break;
+            } else {
+                setLine(log, hit.start, hit.line);
+                log.next = hit.after;
+                label = hit.label;
             }
-            setLine(log, hit.start, hit.line);
-            log.next = hit.after;
-            if (hit.label == mailerLabel) {
-                passMailer(log, passed);
-                continue;
-            }
-            return hit.label;
         }
-        // The rest of a line, in place where it can be.
-        int label;
-        if (!(looking != addressesOnly && restOfLineInPlace(log, looking, label)))
-            label = byCharacter(log, looking);
+        if (label == atRest) {
+            // The rest of a line, in place where it can be, or byte by byte.
+            bool inPlace = looking != addressesOnly && restOfLineInPlace(log, looking, label);
+            if (!inPlace)
+                label = byCharacter(log, looking);
+        }
         if (label == atRest)
             continue;
         if (isPhrase(static_cast<Label>(label))) {

@@ -20,8 +20,7 @@ struct SessionHit {
     Label label;
     const unsigned char* start;
     const unsigned char* after;
-    LineState line;    // before `start`, when there
-    Passed passed;  // what the labels passed over on the way said
+    LineState line; // before `start`, when there
 };
 
 namespace {
@@ -36,9 +35,6 @@ const int phraseAfterNewline = stampLength + 1;
 // The bytes past a place that its tests read: the longest label's, and the
 // phrase test's word.
 const int reach = 8;
-
-// The space after the mailer label, then how this very mailer names itself.
-const int ownMailerEntry = 1 + sizeof ownMailer - 1;
 
 // The range that the phrases' first characters lie in.
 const unsigned char phraseFirstLow = 'E';
@@ -70,7 +66,7 @@ inline Bytes mayBeAt(const unsigned char* p, Looking looking) {
 
 inline SessionHit hit(InPlace found, Label label, const unsigned char* start,
                       const unsigned char* after) {
-    return {found, label, start, after, {false, false, 0}, {0, false}};
+    return {found, label, start, after, {false, false, 0}};
 }
 
 // Whether the bytes at p are those of `text`, eight at a time: labels are
@@ -246,10 +242,12 @@ inline bool phraseAheadIsSeen(const unsigned char* next) {
 // 24 bytes before `next` that a phrase's test reads. A stride that holds a
 // lone carriage return, and the rest of the block after the last whole
 // stride, are left unknown: the caller reads them byte by byte, from no point
-// before `next`.
+// before `next`. The phrases on the way do not stop the search: each sets the
+// bit of what it says in `verdicts`.
 template <class Tests, Looking looking>
 inline SessionHit findInSessionFor(const unsigned char* known, LineState line,
-                                   const unsigned char* next, const unsigned char* end) {
+                                   const unsigned char* next, const unsigned char* end,
+                                   unsigned& verdicts) {
     using namespace session;
     typedef typename Tests::Bytes Bytes;
     const int width = sizeof(Bytes);
@@ -257,7 +255,6 @@ inline SessionHit findInSessionFor(const unsigned char* known, LineState line,
     const int lanes = stride / width;
     if (looking == alsoVerdicts && !phraseAheadIsSeen(next))
         return hit(unknown, endOfLog, next, nullptr);
-    Passed passed = {0, false};
     const unsigned char* p = next;
     for (; end - p >= stride + reach; p += stride) {
         // Most strides hold no place and no lone carriage return, and are
@@ -271,11 +268,8 @@ inline SessionHit findInSessionFor(const unsigned char* known, LineState line,
         }
         if (__builtin_expect(!Tests::any(any | lone), true))
             continue;
-        if (Tests::any(lone)) {
-            SessionHit h = hit(unknown, endOfLog, addresses::heldFrom(p, next), nullptr);
-            h.passed = passed;
-            return h;
-        }
+        if (Tests::any(lone))
+            return hit(unknown, endOfLog, addresses::heldFrom(p, next), nullptr);
         uint64_t places = 0;
         for (int i = 0; i < lanes; i++)
             places |= uint64_t(Tests::bits(may[i])) << (width * i);
@@ -287,33 +281,21 @@ inline SessionHit findInSessionFor(const unsigned char* known, LineState line,
             if (h.found == unknown) {
                 if (h.start < next)
                     h.start = next;
-                h.passed = passed;
                 return h;
             }
             // A phrase counts at its column, and the search goes on past
             // it; a field label counts where none stood before it.
             if (isPhrase(h.label)) {
-                passed.verdicts |= 1u << verdictOf(h.label);
+                verdicts |= 1u << verdictOf(h.label);
                 continue;
             }
             h.line = lineAtPlace<Tests>(known, line, next, p, x);
             if (h.line.field)
                 continue;
-            // What a mailer label names is read where it lies in the block
-            // with no carriage return.
-            if (h.label == mailerLabel && end - h.after >= ownMailerEntry &&
-                !memchr(h.after, '\r', ownMailerEntry)) {
-                passed.ownMailer = passed.ownMailer || (h.after[0] == ' ' &&
-                                                        sameBytes(h.after + 1, ownMailer, ownMailerEntry - 1));
-                continue;
-            }
-            h.passed = passed;
             return h;
         }
     }
-    SessionHit h = hit(unknown, endOfLog, addresses::heldFrom(p, next), nullptr);
-    h.passed = passed;
-    return h;
+    return hit(unknown, endOfLog, addresses::heldFrom(p, next), nullptr);
 }
 
 // The same for what the session waits for: one loop for each, whose tests the
@@ -321,13 +303,14 @@ inline SessionHit findInSessionFor(const unsigned char* known, LineState line,
 template <class Tests>
 inline SessionHit findInSessionIn(const unsigned char* known, LineState line,
                                   const unsigned char* next, const unsigned char* end,
-                                  Looking looking) {
-    return looking == alsoTime ? findInSessionFor<Tests, alsoTime>(known, line, next, end)
-                               : findInSessionFor<Tests, alsoVerdicts>(known, line, next, end);
+                                  Looking looking, unsigned& verdicts) {
+    return looking == alsoTime
+               ? findInSessionFor<Tests, alsoTime>(known, line, next, end, verdicts)
+               : findInSessionFor<Tests, alsoVerdicts>(known, line, next, end, verdicts);
 }
 
 } // namespace
 
 // The same in wider vectors, for a processor that has them.
 SessionHit findInSessionWide(const unsigned char* known, LineState line, const unsigned char* next,
-                             const unsigned char* end, Looking looking);
+                             const unsigned char* end, Looking looking, unsigned& verdicts);

@@ -27,8 +27,8 @@ InPlace findAddressWide(const unsigned char* p, const unsigned char* end, const 
 }
 
 SessionHit findInSessionWide(const unsigned char* known, LineState line, const unsigned char* next,
-                             const unsigned char* end, Looking looking) {
-    return findInSessionIn<Avx2Tests>(known, line, next, end, looking);
+                             const unsigned char* end, Looking looking, unsigned& verdicts) {
+    return findInSessionIn<Avx2Tests>(known, line, next, end, looking, verdicts);
 }
 
 bool processorHasWideVectors() { return __builtin_cpu_supports("avx2"); }

@@ -10,6 +10,6 @@ InPlace findAddressWide(const unsigned char* p, const unsigned char* end, const 
 bool processorHasWideVectors() { return false; }
 
 SessionHit findInSessionWide(const unsigned char* known, LineState line, const unsigned char* next,
-                             const unsigned char* end, Looking looking) {
-    return findInSessionIn<PortableTests<bytes16>>(known, line, next, end, looking);
+                             const unsigned char* end, Looking looking, unsigned& verdicts) {
+    return findInSessionIn<PortableTests<bytes16>>(known, line, next, end, looking, verdicts);
 }
