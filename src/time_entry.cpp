@@ -82,6 +82,8 @@ static bool readUpTo(Entry& e, int at) {
         if (stop == limit)
             continue;
         log.next++;
+        if (*stop == '\r' && log.next < log.end && *log.next == '\n') // CRLF, at once
+            stop = log.next++;
         if (*stop == '\n') {
             if (e.newlineAt < 0)
                 e.newlineAt = e.length;
@@ -402,43 +404,11 @@ static bool layoutTimes(const unsigned char* text, const LogLayout& layout, Entr
     return true;
 }
 
-// Reads the entry's first `count` characters where they lie in the block,
-// the time label's line ending among them in a newline or CRLF and no other
-// carriage return or newline among them. Otherwise nothing is read.
-static bool fillInPlace(Entry& e, int count) {
-    Source& log = e.log;
-    const unsigned char* p = log.next;
-    if (log.end - p < count + 1)
-        return false;
-    const unsigned char* limit = p + count;
-    const unsigned char* lineEnd = firstBreak(p, limit, log.end);
-    int kept = static_cast<int>(lineEnd - p);
-    memcpy(e.text, p, static_cast<size_t>(kept));
-    const unsigned char* after = limit;
-    if (lineEnd < limit) {
-        const unsigned char* newline = *lineEnd == '\r' ? lineEnd + 1 : lineEnd;
-        const unsigned char* next = newline + 1;
-        size_t rest = static_cast<size_t>(count - kept - 1);
-        if (*newline != '\n' || static_cast<size_t>(log.end - next) < rest ||
-            firstBreak(next, next + rest, log.end) != next + rest)
-            return false;
-        e.newlineAt = kept;
-        e.text[kept++] = '\n';
-        memcpy(e.text + kept, next, rest);
-        after = next + rest;
-    }
-    e.length = count;
-    log.next = after;
-    return true;
-}
-static_assert(blocksLength(lineLayout) <= lineRoom && blocksLength(ipLayout) <= lineRoom,
-              "the blocks fit what the time label's line keeps");
-
 TimeEntry readTimeEntry(Source& log, const LogLayout& layout, bool fromOwnMailer, LocalHour& hour,
                         EntryTimes& times) {
     Entry e = {log, log.next, false, {}, {}, 0, -1};
     int blocksEnd = blocksLength(layout);
-    if (!fillInPlace(e, blocksEnd) && charAt(e, blocksEnd - 1) < 0)
+    if (charAt(e, blocksEnd - 1) < 0)
         return cutOff;
     if (layoutTimes(e.text, layout, times))
         return goodTime;
