@@ -33,6 +33,7 @@ inline Label phraseLabel(Verdict verdict) {
                                       : refusedLabel;
 }
 
+// Whether the label is a phrase of the mailer's verdict.
 inline bool isPhrase(Label label) {
     return label == authenticatedLabel || label == unprotectedLabel || label == refusedLabel;
 }
