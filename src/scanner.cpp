@@ -160,18 +160,45 @@ static char* putClock(char* p, int hh, int mm, int ss) {
     return putField(p, ss);
 }
 
-// An entry's three lines, as printf's %i would print them; a log where the
-// node is most sessions prints many.
-static void printTimes(const EntryTimes& t, FILE* out) {
-    char lines[128];
-    char* p = putText(lines, "\nremote time ");
+// What the scan prints, gathered into blocks: where the node is most of the
+// log's sessions, it prints three lines for each, and a call to the stream
+// for each costs more than the lines do.
+struct Printed {
+    FILE* out;
+    size_t used;
+    char text[4096];
+};
+
+static void flush(Printed& printed) {
+    if (printed.used > 0)
+        fwrite(printed.text, 1, printed.used, printed.out);
+    printed.used = 0;
+}
+
+// Room for `length` more characters at the end of the text.
+static char* room(Printed& printed, size_t length) {
+    if (sizeof printed.text - printed.used < length)
+        flush(printed);
+    return printed.text + printed.used;
+}
+
+template <size_t size>
+static void print(Printed& printed, const char (&text)[size]) {
+    char* p = room(printed, size - 1);
+    printed.used = putText(p, text) - printed.text;
+}
+
+// An entry's three lines, as printf's %i would print them.
+static void printTimes(const EntryTimes& t, Printed& printed) {
+    const size_t longest = 128;
+    char* p = putText(room(printed, longest), "\nremote time ");
     p = putClock(p, t.hh1, t.mm1, t.ss1);
     p = putText(p, "\n local time ");
     p = putClock(p, t.hh2, t.mm2, t.ss2);
     p = putText(p, "\n  diff time ");
     p = putNumber(p, t.diff);
     p = putText(p, " sec\n");
-    fwrite(lines, 1, p - lines, out);
+    printed.used = p - printed.text;
 }
 
 // The node's latest session, as far as it has been read.
@@ -183,18 +210,18 @@ struct Session {
 
 // Once the session has ended: whether it counts, and the line of one that
 // does not.
-static bool judged(const Session& s, FILE* out) {
+static bool judged(const Session& s, Printed& out) {
     if (!s.refused && !s.unprotected && s.authenticated)
         return true;
     if (!s.refused && s.unprotected)
-        fprintf(out, "\n* Session not password-protected, skipped\n");
+        print(out, "\n* Session not password-protected, skipped\n");
     else
-        fprintf(out, "\n* Session not accepted by the mailer, skipped\n");
+        print(out, "\n* Session not accepted by the mailer, skipped\n");
     return false;
 }
 
-ScanOutcome scan(Source& log, const char* first, const char* second, const LogLayout& layout,
-                 FILE* out) {
+static ScanOutcome scanPrinting(Source& log, const char* first, const char* second,
+                                const LogLayout& layout, Printed& out) {
     const Addresses addresses = {candidate(first), candidate(second)};
     const OtherNode other = {startOf(addresses.one), startOf(addresses.two), namesOtherNode,
                              &addresses};
@@ -233,11 +260,21 @@ ScanOutcome scan(Source& log, const char* first, const char* second, const LogLa
             return outcome;
         looking = addressesOnly;
         if (entry == badTime) {
-            fprintf(out, "\n* Bad time entry, skipped\n");
+            print(out, "\n* Bad time entry, skipped\n");
             continue;
         }
         printTimes(t, out);
         session.diff = t.diff;
         looking = alsoVerdicts;
     }
+}
+
+ScanOutcome scan(Source& log, const char* first, const char* second, const LogLayout& layout,
+                 FILE* out) {
+    Printed printed;
+    printed.out = out;
+    printed.used = 0;
+    ScanOutcome outcome = scanPrinting(log, first, second, layout, printed);
+    flush(printed);
+    return outcome;
 }

@@ -286,6 +286,34 @@ TEST(Scanner, OnlyTheMailersOwnLabelsCount) {
     }
 }
 
+TEST(Scanner, LongReportKeepsEveryLineInOrder) {
+    // Many times more report than any buffer on the way holds, with entries,
+    // bad entries and refused sessions among each other.
+    for (const LogLayout* layout : {&lineLayout, &ipLayout}) {
+        std::string log, report;
+        const int count = 300;
+        for (int i = 0; i < count; i++) {
+            int seconds = 14 * 3600 + 25 * 60 + 5 + i;
+            char remote[16], shown[16];
+            snprintf(remote, sizeof remote, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
+                     seconds % 60);
+            snprintf(shown, sizeof shown, "%d:%d:%d", seconds / 3600, seconds / 60 % 60,
+                     seconds % 60);
+            if (i % 11 == 3) {
+                log += session(*layout, "2:5020/1", "", "ab:cd:ef");
+                report += bad;
+            } else if (i % 7 == 2) {
+                log += session(*layout, "2:5020/1", "", remote, "");
+                report += lines(shown, "14:25:5", i) + refused;
+            } else {
+                log += session(*layout, "2:5020/1", "", remote);
+                report += lines(shown, "14:25:5", i);
+            }
+        }
+        expectScan("300 sessions", log, *layout, report, timed, count - 1);
+    }
+}
+
 TEST(Scanner, OnlyAcceptedSessionsCount) {
     for (const LogLayout* layout : {&lineLayout, &ipLayout}) {
         const LogLayout& l = *layout;
