@@ -23,9 +23,12 @@ struct Entry {
     const unsigned char* start; // where the entry began in the log's block
     bool startSeen;             // `lineAtStart` holds the line before `start`
     LineState lineAtStart;
-    unsigned char text[maxReadAgain];
+    unsigned char text[maxReadAgain]; // not cleared: nothing reads it past `length`
     int length;    // characters kept
     int newlineAt; // where the time label's line ends in `text`; -1 before that
+
+    explicit Entry(Source& from)
+        : log(from), start(from.next), startSeen(false), lineAtStart(), length(0), newlineAt(-1) {}
 };
 
 // The line as it stood before the entry, worked out at the latest before the
@@ -406,7 +409,7 @@ static bool layoutTimes(const unsigned char* text, const LogLayout& layout, Entr
 
 TimeEntry readTimeEntry(Source& log, const LogLayout& layout, bool fromOwnMailer, LocalHour& hour,
                         EntryTimes& times) {
-    Entry e = {log, log.next, false, {}, {}, 0, -1};
+    Entry e(log);
     int blocksEnd = blocksLength(layout);
     if (charAt(e, blocksEnd - 1) < 0)
         return cutOff;
