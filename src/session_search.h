@@ -114,8 +114,32 @@ inline bool holdsReturn(uint32_t word) {
     return ((x - 0x01010101u) & ~x & 0x80808080u) != 0;
 }
 
-// The phrase that may start at x, at column 23 of its line if no newline
-// stands in the 23 bytes before it.
+// The newlines and the carriage returns among the 24 bytes at `window`: a bit
+// for each byte.
+inline void windowMarks(const unsigned char* window, uint32_t& newlines, uint32_t& returns) {
+    typedef PortableTests<bytes16> Tests;
+    bytes16 low = load<bytes16>(window), high = load<bytes16>(window + 8);
+    newlines = Tests::bits((bytes16)(low == '\n')) | Tests::bits((bytes16)(high == '\n')) << 8;
+    returns = Tests::bits((bytes16)(low == '\r')) | Tests::bits((bytes16)(high == '\r')) << 8;
+}
+
+// The length of each phrase, known to the compiler.
+struct PhraseLengths {
+    size_t of[phraseCount];
+};
+
+inline constexpr PhraseLengths lengthsOfPhrases() {
+    PhraseLengths lengths = {};
+    for (int i = 0; i < phraseCount; i++)
+        while (phrases[i].text[lengths.of[i]] != '\0')
+            lengths.of[i]++;
+    return lengths;
+}
+
+inline constexpr PhraseLengths phraseLengths = lengthsOfPhrases();
+
+// The phrase that may start at x, 24 bytes after a newline: at column 23 of
+// its line if no newline stands in the 23 bytes before it.
 inline SessionHit phraseAt(const unsigned char* x, const unsigned char* end) {
     const unsigned char* line = x - stampLength;
     // Most candidates are told apart by their first four bytes, where no
@@ -124,25 +148,29 @@ inline SessionHit phraseAt(const unsigned char* x, const unsigned char* end) {
         uint32_t word = wordOf(x);
         bool any = holdsReturn(word);
         for (const Phrase& phrase : phrases)
-            any = any || word == wordOf(phrase.text);
+            any |= word == wordOf(phrase.text);
         if (!any)
             return hit(notThere, endOfLog, x, x);
     }
     // A newline there first: x is no column 23, and `line` may lie before
-    // where the search began. Without one, the line starts at `line`.
-    if (memchr(line, '\n', stampLength))
+    // where the search began. Without one, the line starts at `line`. Bit 0
+    // is the newline before the line.
+    uint32_t newlines, returns;
+    windowMarks(x - phraseAfterNewline, newlines, returns);
+    if (newlines >> 1 != 0)
         return hit(notThere, endOfLog, x, x);
-    if (memchr(line, '\r', stampLength))
+    if (returns >> 1 != 0)
         return hit(unknown, endOfLog, line, line);
-    for (const Phrase& phrase : phrases) {
-        if (*x != static_cast<unsigned char>(phrase.text[0]))
+    for (int i = 0; i < phraseCount; i++) {
+        const char* text = phrases[i].text;
+        if (*x != static_cast<unsigned char>(text[0]))
             continue;
-        size_t n = strlen(phrase.text);
-        InPlace found = textAt(x, end, phrase.text, n);
+        size_t n = phraseLengths.of[i];
+        InPlace found = textAt(x, end, text, n);
         if (found == unknown)
             return hit(unknown, endOfLog, line, line);
         if (found == there)
-            return hit(there, phraseLabel(phrase.verdict), x, x + n);
+            return hit(there, phraseLabel(phrases[i].verdict), x, x + n);
     }
     return hit(notThere, endOfLog, x, x);
 }
@@ -225,11 +253,8 @@ inline LineState lineAtPlace(const unsigned char* known, LineState line, const u
 // line began within the 24 bytes before `next`, with no carriage return
 // after, or where the line holds at least 24 characters before `next`.
 inline bool phraseAheadIsSeen(const unsigned char* next) {
-    typedef PortableTests<bytes16> Tests;
-    const unsigned char* window = next - session::phraseAfterNewline;
-    bytes16 low = load<bytes16>(window), high = load<bytes16>(window + 8);
-    uint32_t newlines = Tests::bits((bytes16)(low == '\n')) | Tests::bits((bytes16)(high == '\n')) << 8;
-    uint32_t returns = Tests::bits((bytes16)(low == '\r')) | Tests::bits((bytes16)(high == '\r')) << 8;
+    uint32_t newlines, returns;
+    session::windowMarks(next - session::phraseAfterNewline, newlines, returns);
     if (newlines == 0)
         return returns == 0;
     int last = 31 - __builtin_clz(newlines);

@@ -361,6 +361,27 @@ TEST(Sessions, ShortLinesBeforeALineInTheNodesSession) {
     }
 }
 
+TEST(Sessions, ABreakAnywhereInTheStampBeforeAPhrase) {
+    // The phrase stands 24 bytes after a newline, but a newline or a lone
+    // carriage return among the 23 bytes between puts it at another column.
+    const std::string head = field('=', now, "Address", "2:5020/1") +
+                             field('=', now, "Time", "22-Dec-2026 14:31:52") +
+                             line(' ', now, "Traffic: 0 mail, 0 files");
+    const std::string notAccepted = lines("14:31:52", "14:31:42", 10) + refused;
+    for (const char* inside : {"\n", "\r"}) {
+        for (size_t at = 1; at <= stampLength; at++) {
+            SCOPED_TRACE(std::string(inside == std::string("\n") ? "newline" : "return") +
+                         " at " + std::to_string(at));
+            const std::string stamp =
+                std::string(at - 1, 'y') + inside + std::string(stampLength - at, 'y');
+            expectAtEveryOffset(70, notAccepted, noTime, [&](size_t fill) {
+                return head + line(' ', now, std::string(fill, 'x')) + stamp +
+                       "Password-protected session\r\n" + line(' ', now, std::string(300, 'y'));
+            });
+        }
+    }
+}
+
 TEST(Sessions, OnlyAnAuthenticatedLastSessionCounts) {
     // What a caller that claims the node's address, without its password,
     // makes the mailer write.
