@@ -116,11 +116,11 @@ inline bool holdsReturn(uint32_t word) {
 
 // The newlines and the carriage returns among the 24 bytes at `window`: a bit
 // for each byte.
+template <class Tests>
 inline void windowMarks(const unsigned char* window, uint32_t& newlines, uint32_t& returns) {
-    typedef PortableTests<bytes16> Tests;
     bytes16 low = load<bytes16>(window), high = load<bytes16>(window + 8);
-    newlines = Tests::bits((bytes16)(low == '\n')) | Tests::bits((bytes16)(high == '\n')) << 8;
-    returns = Tests::bits((bytes16)(low == '\r')) | Tests::bits((bytes16)(high == '\r')) << 8;
+    newlines = Tests::bits16((bytes16)(low == '\n')) | Tests::bits16((bytes16)(high == '\n')) << 8;
+    returns = Tests::bits16((bytes16)(low == '\r')) | Tests::bits16((bytes16)(high == '\r')) << 8;
 }
 
 // The length of each phrase, known to the compiler.
@@ -140,6 +140,7 @@ inline constexpr PhraseLengths phraseLengths = lengthsOfPhrases();
 
 // The phrase that may start at x, 24 bytes after a newline: at column 23 of
 // its line if no newline stands in the 23 bytes before it.
+template <class Tests>
 inline SessionHit phraseAt(const unsigned char* x, const unsigned char* end) {
     const unsigned char* line = x - stampLength;
     // Most candidates are told apart by their first four bytes, where no
@@ -156,7 +157,7 @@ inline SessionHit phraseAt(const unsigned char* x, const unsigned char* end) {
     // where the search began. Without one, the line starts at `line`. Bit 0
     // is the newline before the line.
     uint32_t newlines, returns;
-    windowMarks(x - phraseAfterNewline, newlines, returns);
+    windowMarks<Tests>(x - phraseAfterNewline, newlines, returns);
     if (newlines >> 1 != 0)
         return hit(notThere, endOfLog, x, x);
     if (returns >> 1 != 0)
@@ -176,6 +177,7 @@ inline SessionHit phraseAt(const unsigned char* x, const unsigned char* end) {
 }
 
 // What stands at a place where a label may start.
+template <class Tests>
 inline SessionHit labelAt(const unsigned char* x, const unsigned char* end, Looking looking) {
     const char* text = nullptr;
     Label label = endOfLog;
@@ -183,7 +185,7 @@ inline SessionHit labelAt(const unsigned char* x, const unsigned char* end, Look
     case 'A': text = str1; label = addressLabel; break;
     case 'T': text = str2; label = timeLabel; break;
     case 'M': text = mailerField; label = mailerLabel; break;
-    default: return looking == alsoVerdicts ? phraseAt(x, end) : hit(notThere, endOfLog, x, x);
+    default: return looking == alsoVerdicts ? phraseAt<Tests>(x, end) : hit(notThere, endOfLog, x, x);
     }
     size_t length = strlen(text);
     InPlace found = textAt(x, end, text, length);
@@ -252,9 +254,10 @@ inline LineState lineAtPlace(const unsigned char* known, LineState line, const u
 // from the newline before it, 24 bytes before the phrase: so it is where the
 // line began within the 24 bytes before `next`, with no carriage return
 // after, or where the line holds at least 24 characters before `next`.
+template <class Tests>
 inline bool phraseAheadIsSeen(const unsigned char* next) {
     uint32_t newlines, returns;
-    session::windowMarks(next - session::phraseAfterNewline, newlines, returns);
+    session::windowMarks<Tests>(next - session::phraseAfterNewline, newlines, returns);
     if (newlines == 0)
         return returns == 0;
     int last = 31 - __builtin_clz(newlines);
@@ -278,7 +281,7 @@ inline SessionHit findInSessionFor(const unsigned char* known, LineState line,
     const int width = sizeof(Bytes);
     const int stride = 64; // a bit of a word for each byte
     const int lanes = stride / width;
-    if (looking == alsoVerdicts && !phraseAheadIsSeen(next))
+    if (looking == alsoVerdicts && !phraseAheadIsSeen<Tests>(next))
         return hit(unknown, endOfLog, next, nullptr);
     const unsigned char* p = next;
     for (; end - p >= stride + reach; p += stride) {
@@ -300,7 +303,7 @@ inline SessionHit findInSessionFor(const unsigned char* known, LineState line,
             places |= uint64_t(Tests::bits(may[i])) << (width * i);
         for (; places != 0; places &= places - 1) {
             const unsigned char* x = p + __builtin_ctzll(places);
-            SessionHit h = labelAt(x, end, looking);
+            SessionHit h = labelAt<Tests>(x, end, looking);
             if (h.found == notThere)
                 continue;
             if (h.found == unknown) {

@@ -71,6 +71,9 @@ struct PortableTests {
         }
         return bits;
     }
+
+    // The same for 16 bytes, whatever the width.
+    static uint32_t bits16(bytes16 hits) { return PortableTests<bytes16>::bits(hits); }
 };
 
 } // namespace

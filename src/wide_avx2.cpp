@@ -17,6 +17,11 @@ struct Avx2Tests {
     }
     static bool any(Bytes hits) { return !_mm256_testz_si256(bitsOf(hits), bitsOf(hits)); }
     static uint32_t bits(Bytes hits) { return static_cast<uint32_t>(_mm256_movemask_epi8(bitsOf(hits))); }
+    static uint32_t bits16(bytes16 hits) {
+        __m128i v;
+        memcpy(&v, &hits, sizeof v);
+        return static_cast<uint32_t>(_mm_movemask_epi8(v));
+    }
 };
 
 } // namespace

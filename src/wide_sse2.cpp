@@ -16,6 +16,7 @@ struct Sse2Tests {
         memcpy(&v, &hits, sizeof v);
         return static_cast<uint32_t>(_mm_movemask_epi8(v));
     }
+    static uint32_t bits16(bytes16 hits) { return bits(hits); }
     static bool any(Bytes hits) { return bits(hits) != 0; }
 };
 
