@@ -180,12 +180,17 @@ static void passMailer(Source& log, Passed& passed) {
         passed.ownMailer = true;
 }
 
-static bool wideAllowed = true;
+// Whether the wide search is used: the processor is asked once, at the first
+// search. A plain variable: a guarded static would need the C++ runtime.
+static int wideChosen = -1; // not yet asked
 
-// A plain call each time: a guarded static would need the C++ runtime.
-bool wideVectors() { return wideAllowed && processorHasWideVectors(); }
+bool wideVectors() {
+    if (wideChosen < 0)
+        wideChosen = processorHasWideVectors();
+    return wideChosen != 0;
+}
 
-void allowWideVectors(bool allowed) { wideAllowed = allowed; }
+void allowWideVectors(bool allowed) { wideChosen = allowed && processorHasWideVectors(); }
 
 Label nextLabel(Source& log, Looking looking, const OtherNode& other, Passed& passed) {
     for (;;) {
