@@ -150,13 +150,14 @@ static bool dateExists(int year, int month, int day) {
 }
 
 // Reads the shapes' fields from the text read so far, at `at`, moving `at`
-// past each.
+// past each. The text holds every character that a shape or a stamp may
+// take before either is read (`longestShape`, `stampChars`), so none is
+// tested for the text's end.
 struct Reader {
     const unsigned char* text;
-    int length;
     int at;
 
-    int peek() const { return at < length ? text[at] : -1; }
+    int peek() const { return text[at]; }
     bool is(char c) {
         if (peek() != static_cast<unsigned char>(c))
             return false;
@@ -176,8 +177,6 @@ struct Reader {
     }
     // One of `names`, as an index.
     bool name(const char (*names)[4], int count, int& index) {
-        if (at + 3 > length)
-            return false;
         const unsigned char* c = text + at;
         for (index = 0; index < count; index++) {
             const char* n = names[index];
@@ -225,7 +224,7 @@ struct Moment {
 
 // EMSI: ": dd-Mmm-yyyy hh:mm:ss", the remote's local time with no zone.
 static bool emsiShape(Entry& e, Moment& remote) {
-    Reader r = {e.text, e.length, 0};
+    Reader r = {e.text, 0};
     return r.is(':') && r.is(' ') && r.dashedDate(remote.year, remote.month, remote.day) &&
            r.is(' ') && r.clock(remote.hh, remote.mm, remote.ss) && r.ends();
 }
@@ -234,7 +233,7 @@ static bool emsiShape(Entry& e, Moment& remote) {
 // comma and one or two digits of the day. `zone` is the offset east of UTC
 // in seconds.
 static bool binkpShape(Entry& e, Moment& remote, int& zone) {
-    Reader r = {e.text, e.length, 0};
+    Reader r = {e.text, 0};
     int weekday, zh, zm;
     if (!(r.is(':') && r.is(' ') && r.name(weekdayNames, 7, weekday) && r.is(',') && r.is(' ')))
         return false;
@@ -272,8 +271,8 @@ static Stamp nextStamp(Entry& e, Moment& local) {
         return noStamp;
     if (there < stampChars)
         return stampCutOff;
-    Reader date = {e.text, e.length, line + stampDateAt};
-    Reader time = {e.text, e.length, line + stampTimeAt};
+    Reader date = {e.text, line + stampDateAt};
+    Reader time = {e.text, line + stampTimeAt};
     return date.dashedDate(local.year, local.month, local.day) &&
                    time.clock(local.hh, local.mm, local.ss)
                ? stamped
