@@ -205,15 +205,18 @@ static void printTimes(const EntryTimes& t, Printed& printed) {
 struct Session {
     bool fromOwnMailer; // its mailer is this very one
     int diff;           // once its time entry is read
-    bool authenticated, unprotected, refused; // what the mailer's phrases said of it
+    unsigned verdicts;  // a bit for each verdict that the mailer's phrases said of it
 };
 
 // Once the session has ended: whether it counts, and the line of one that
 // does not.
 static bool judged(const Session& s, Printed& out) {
-    if (!s.refused && !s.unprotected && s.authenticated)
+    bool authenticated = s.verdicts & 1u << passwordChecked;
+    bool unprotected = s.verdicts & 1u << noPassword;
+    bool refused = s.verdicts & 1u << refusal;
+    if (!refused && !unprotected && authenticated)
         return true;
-    if (!s.refused && s.unprotected)
+    if (!refused && unprotected)
         print(out, "\n* Session not password-protected, skipped\n");
     else
         print(out, "\n* Session not accepted by the mailer, skipped\n");
@@ -233,9 +236,7 @@ static ScanOutcome scanPrinting(Source& log, const char* first, const char* seco
         Passed passed = {0, false}; // on the way to the label
         Label label = nextLabel(log, looking, other, passed);
         session.fromOwnMailer = session.fromOwnMailer || passed.ownMailer;
-        session.authenticated = session.authenticated || (passed.verdicts & 1u << passwordChecked);
-        session.unprotected = session.unprotected || (passed.verdicts & 1u << noPassword);
-        session.refused = session.refused || (passed.verdicts & 1u << refusal);
+        session.verdicts |= passed.verdicts;
         // Any address entry that counts, or the end of the log, ends the
         // session before it; of a session judged so, whatever address comes
         // next is found here, not passed over.
