@@ -41,9 +41,13 @@ static const LineState& lineAtStart(Entry& e) {
     return e.lineAtStart;
 }
 
+// The characters of the next line's stamp that the entry reads: up to the
+// end of its time.
+static const int stampChars = stampTimeAt + 8;
+
 // What the time label's line may keep: the rest is for its newline and the
 // next line's stamp.
-static const int lineRoom = maxReadAgain - (1 + stampTimeAt + 8);
+static const int lineRoom = maxReadAgain - (1 + stampChars);
 
 // The first carriage return or newline in [p, stop), or stop; no byte at or
 // after `end` is loaded.
@@ -264,7 +268,6 @@ static Stamp nextStamp(Entry& e, Moment& local) {
     int line = e.newlineAt + 1;
     // The stamp's characters, read at once: a line that ends first has none,
     // and a log that ends first cuts the entry off.
-    const int stampChars = stampTimeAt + 8;
     readUpTo(e, line + stampChars - 1);
     int there = e.length - line < stampChars ? e.length - line : stampChars;
     if (memchr(e.text + line, '\n', static_cast<size_t>(there)))
@@ -417,7 +420,7 @@ TimeEntry readTimeEntry(Source& log, const LogLayout& layout, bool fromOwnMailer
     TimeEntry entry = readShape(e, fromOwnMailer, hour, times);
     if (entry == goodTime) {
         // Read on right after the stamp's seconds, where the line's text begins.
-        readFrom(e, e.newlineAt + 1 + stampTimeAt + 8);
+        readFrom(e, e.newlineAt + 1 + stampChars);
     } else if (entry == badTime) {
         // Where the blocks end. Of a time line passed over in part, none of
         // the text after its time label holds a label that counts.
