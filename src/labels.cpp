@@ -157,10 +157,11 @@ static bool restOfLineInPlace(Source& log, Looking looking, int& label) {
     }
     if (looking == alsoVerdicts && line.column <= stampLength) {
         const unsigned char* x = p + (stampLength - line.column);
-        for (const Phrase& phrase : phrases) {
+        for (int i = 0; i < phraseCount; i++) {
+            const Phrase& phrase = phrases[i];
             if (x >= start || *x != static_cast<unsigned char>(phrase.text[0]))
                 continue;
-            int length = static_cast<int>(strlen(phrase.text));
+            int length = static_cast<int>(session::phraseLengths.of[i]);
             if (spellsAt(x, end, phrase.text, length)) {
                 start = x;
                 after = x + length;
