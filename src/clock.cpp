@@ -2,14 +2,17 @@
 
 #include "report.h"
 
-bool adjust(int diff, const Platform& platform, FILE* out) {
-    if (diff == 0) {
-        fprintf(out, "* Time is the same! :-)\n");
-        return true;
-    }
+bool sameTime(int diff, FILE* out) {
+    if (diff != 0)
+        return false;
+    fprintf(out, "* Time is the same! :-)\n");
+    return true;
+}
+
+bool step(int diff, Instant now, const Platform& platform, FILE* out) {
     // The fraction of the second is kept, so that the clock moves by exactly
     // the difference.
-    Instant t = platform.now(platform.context);
+    Instant t = now;
     fprintf(out, "\n* Current date is %s", dateText(t.seconds).text);
     t.seconds += diff;
     int refused = platform.setClock(platform.context, t);

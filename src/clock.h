@@ -5,7 +5,12 @@
 
 #include "platform.h"
 
+// Where diff is 0, prints that the time is the same and returns true: the
+// clock is neither read nor set.
+bool sameTime(int diff, FILE* out);
+
 // diff is remote minus local in seconds: positive means the local clock is
-// behind and moves forward. Prints the end-of-run lines. Returns false when
-// the system refused to set the clock.
-bool adjust(int diff, const Platform& platform, FILE* out);
+// behind and moves forward. Steps the clock by diff from `now`, the reading
+// of it that the run's checks used, and prints the end-of-run lines.
+// Returns false when the system refused to set the clock.
+bool step(int diff, Instant now, const Platform& platform, FILE* out);

@@ -21,50 +21,71 @@ static bool advance(int& matched, const char* label, int length, int c) {
     return true;
 }
 
-// The phrases that the text of a line still spells, as it is read from its
+static const int connectionStartCount = sizeof connectionStarts / sizeof connectionStarts[0];
+
+// The texts of the phrases, in their order.
+struct PhraseTexts {
+    const char* of[phraseCount];
+};
+
+static constexpr PhraseTexts textsOfPhrases() {
+    PhraseTexts texts = {};
+    for (int i = 0; i < phraseCount; i++)
+        texts.of[i] = phrases[i].text;
+    return texts;
+}
+
+static constexpr PhraseTexts phraseTexts = textsOfPhrases();
+
+// The texts that the text of a line still spells, as it is read from its
 // start: a bit for each, and how many characters they have matched.
 struct Spelling {
     uint32_t alive;
     int matched;
 };
-static_assert(phraseCount <= 32, "a bit for each phrase");
+static_assert(phraseCount <= 32 && connectionStartCount <= 32, "a bit for each text");
 
-// One step of the phrase search for the character c at `column` of its line.
-// Returns the label of the phrase that c completes, or endOfLog for none.
-static Label advancePhrase(Spelling& spelling, long column, int c) {
+// One step of the search for texts at the start of a line's text, for the
+// character c at `column` of its line. Returns the index of the text that c
+// completes, or -1 for none.
+static int advanceSpelling(Spelling& spelling, long column, int c, const char* const* texts,
+                           int count) {
     if (column == stampLength) {
-        spelling = {(1u << phraseCount) - 1, 0};
+        spelling = {(1u << count) - 1, 0};
     } else if (spelling.alive == 0) {
-        return endOfLog;
+        return -1;
     }
     int at = spelling.matched++;
-    for (int i = 0; i < phraseCount; i++) {
+    for (int i = 0; i < count; i++) {
         if (!(spelling.alive & (1u << i)))
             continue;
-        const char* text = phrases[i].text;
+        const char* text = texts[i];
         if (c != static_cast<unsigned char>(text[at])) {
             spelling.alive &= ~(1u << i);
         } else if (text[at + 1] == '\0') {
             spelling.alive = 0;
-            return phraseLabel(phrases[i].verdict);
+            return i;
         }
     }
-    return endOfLog;
+    return -1;
 }
 
 // Back at rest: no label is partly matched, so the skip in place may go on.
 static const int atRest = -1;
 
 // The search one character at a time. While only addresses are looked for,
-// it returns atRest as soon as no part of an address label is matched.
-static int byCharacter(Source& log, Looking looking) {
+// and connections are not, it returns atRest as soon as no part of an
+// address label is matched.
+static int byCharacter(Source& log, Looking looking, bool connections) {
     int inAddress = 0; // characters of the address label matched
     int inTime = 0;    // characters of the time label matched
     int inMailer = 0;  // characters of the mailer label matched
     Spelling spelling = {0, 0};
-    // Inside a session every character's column counts: the line is
-    // followed here. Outside, it is asked for only where a label completes.
-    bool followed = looking != addressesOnly;
+    Spelling connection = {0, 0};
+    // Inside a session, and where connections are watched for, every
+    // character's column counts: the line is followed here. Otherwise it is
+    // asked for only where a label completes.
+    bool followed = looking != addressesOnly || connections;
     LineState line = followed ? lineBefore(log, log.next) : LineState{false, false, 0};
     for (;;) {
         int c = nextChar(log);
@@ -84,11 +105,14 @@ static int byCharacter(Source& log, Looking looking) {
                 return mailerLabel;
         }
         if (looking == alsoVerdicts) {
-            Label phrase = advancePhrase(spelling, line.column, c);
-            if (phrase != endOfLog)
-                return phrase;
+            int phrase = advanceSpelling(spelling, line.column, c, phraseTexts.of, phraseCount);
+            if (phrase >= 0)
+                return phraseLabel(phrases[phrase].verdict);
         }
-        if (looking == addressesOnly && inAddress == 0)
+        if (connections &&
+            advanceSpelling(connection, line.column, c, connectionStarts, connectionStartCount) >= 0)
+            return connectionLabel;
+        if (looking == addressesOnly && inAddress == 0 && !connections)
             return atRest;
         // No label holds a newline: the next line may be searched in place.
         if (followed && c == '\n')
@@ -193,12 +217,13 @@ bool wideVectors() {
 
 void allowWideVectors(bool allowed) { wideChosen = allowed && processorHasWideVectors(); }
 
-Label nextLabel(Source& log, Looking looking, const OtherNode& other, Passed& passed) {
+Label nextLabel(Source& log, Looking looking, const OtherNode& other, Passed& passed,
+                bool connections) {
     for (;;) {
         // While only addresses are looked for, they are found in place;
         // skipping any other byte leaves the search just where it was. Most
         // of the log is passed over so.
-        while (looking == addressesOnly) {
+        while (looking == addressesOnly && !connections) {
             const unsigned char *start, *after;
             InPlace found =
                 wideVectors()
@@ -221,7 +246,8 @@ Label nextLabel(Source& log, Looking looking, const OtherNode& other, Passed& pa
         // Inside a session of the node, where the block holds the bytes
         // before the search that a phrase's test reads.
         int label = atRest;
-        if (looking != addressesOnly && log.next - log.start >= session::phraseAfterNewline) {
+        if (looking != addressesOnly && !connections &&
+            log.next - log.start >= session::phraseAfterNewline) {
             SessionHit hit =
                 wideVectors()
                     ? findInSessionWide(log.lineAt, log.line, log.next, log.end, looking,
@@ -238,12 +264,17 @@ Label nextLabel(Source& log, Looking looking, const OtherNode& other, Passed& pa
         }
         if (label == atRest) {
             // The rest of a line, in place where it can be, or byte by byte.
-            bool inPlace = looking != addressesOnly && restOfLineInPlace(log, looking, label);
+            bool inPlace =
+                looking != addressesOnly && !connections && restOfLineInPlace(log, looking, label);
             if (!inPlace)
-                label = byCharacter(log, looking);
+                label = byCharacter(log, looking, connections);
         }
         if (label == atRest)
             continue;
+        if (label == connectionLabel) {
+            passed.connections++;
+            continue;
+        }
         if (isPhrase(static_cast<Label>(label))) {
             passed.verdicts |= 1u << verdictOf(static_cast<Label>(label));
             continue;

@@ -23,6 +23,7 @@ enum Label {
     authenticatedLabel, // a phrase that says the session's password was checked
     unprotectedLabel,   // a phrase that says the session had no password
     refusedLabel,       // a phrase that says the session was refused
+    connectionLabel,    // a line with which the mailer begins a connection
     endOfLog,
 };
 
@@ -100,12 +101,16 @@ inline bool namesOther(const OtherNode& other, const unsigned char* text, const 
 
 // What the labels that the search went on past said.
 struct Passed {
-    unsigned verdicts; // a bit for each verdict that a phrase said
-    bool ownMailer;    // a mailer label named this very mailer
+    unsigned verdicts;     // a bit for each verdict that a phrase said
+    bool ownMailer;        // a mailer label named this very mailer
+    long long connections; // lines that began a connection, where they are watched for
 };
 
 // Reads on to the end of the next label that counts and returns which it is:
 // the address or time label, or the end of the log. The mailer label and the
 // phrases of the mailer's verdict are not returned: what they say is added to
-// `passed`, and the search goes on past them.
-Label nextLabel(Source& log, Looking looking, const OtherNode& other, Passed& passed);
+// `passed`, and the search goes on past them. Where `connections` is set,
+// the lines that begin a connection are counted in `passed` too, a character
+// at a time: only a log's last minutes are read so.
+Label nextLabel(Source& log, Looking looking, const OtherNode& other, Passed& passed,
+                bool connections);

@@ -5,7 +5,7 @@
 //
 // A line as the mailer writes it, each label right-aligned in ten columns:
 //
-//     = 22-Dec-2026 14:31:42    Address : 2:5020/1 2:5020/1.1@fidonet
+//     = 22-Dec-2026 14:31:42    Address : 2:5020/1 2:5020/1.1
 //     : 22-Dec-2026 14:31:42     Mailer : binkd/1.1a-115/Linux binkp/1.1
 //     = 22-Dec-2026 14:31:42       Time : Tue, 22 Dec 2026 14:31:52 +0300
 //       22-Dec-2026 14:31:42 Password-protected session (auth=CRAM-MD5)
@@ -51,8 +51,14 @@ inline constexpr Phrase phrases[] = {
     {"Incoming sessions with unlisted nodes are forbidden", refusal},
     {"Password security violation", refusal},
     {"Password failure?", refusal},
-    {"Err: ", refusal}, // the remote's own word that it gave up
+    {"Unauthorized AKA", refusal},
+    {"Session aborted", refusal}, // ends every session that did not complete
+    {"Err: ", refusal},           // the remote's own word that it gave up
 };
+
+// The mailer's own lines that begin a call or a TCP connection, at the start
+// of a line's text, before any byte of the remote's.
+inline constexpr const char* connectionStarts[] = {"CONNECT ", "Using log file "};
 
 // English names, as both time shapes and the stamp write them.
 inline constexpr char monthNames[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

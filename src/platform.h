@@ -16,10 +16,19 @@ struct Platform {
     Instant (*now)(void* context);                     // current calendar time
     int (*setClock)(void* context, Instant t);         // 0, or the system's code for a refusal
     FILE* (*openLog)(void* context, const char* path); // the log opened for reading, or null
-    void* context;                                     // handed to all three
+    // Another file of the mailer's that the programs only read, opened for
+    // reading without waiting: null for one that cannot be opened so or is
+    // not a regular file, with the system's code in `error`.
+    FILE* (*openReadOnly)(void* context, const char* path, int& error);
+    void* context; // handed to each
 };
 
 extern const Platform realPlatform;
+
+// The path of the file `name` in the folder of the file at `path`: the text
+// of `path` up to its last separator, as the system counts separators, then
+// `name`; no link is followed. Allocated, never freed, since a run is short.
+char* pathBeside(const char* path, const char* name);
 
 // The system's own words for a code that setClock returned.
 const char* errorText(int code);

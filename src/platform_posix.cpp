@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -68,7 +69,51 @@ static FILE* realOpenLog(void*, const char* path) {
     return log;
 }
 
-const Platform realPlatform = {realNow, realSetClock, realOpenLog, nullptr};
+// Never waiting: the mailer's files are regular files, and anything else
+// there (a pipe that no one writes, a device) is not one of them.
+static FILE* realOpenReadOnly(void*, const char* path, int& error) {
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0) {
+        error = errno;
+        if (fd >= 0)
+            close(fd);
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        error = 0;
+        return nullptr;
+    }
+    if (fd <= 2) {
+        int above = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+        close(fd);
+        if (above < 0) {
+            error = errno;
+            return nullptr;
+        }
+        fd = above;
+    }
+    FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        error = errno;
+        close(fd);
+    }
+    return file;
+}
+
+const Platform realPlatform = {realNow, realSetClock, realOpenLog, realOpenReadOnly, nullptr};
+
+char* pathBeside(const char* path, const char* name) {
+    const char* slash = strrchr(path, '/');
+    size_t folder = slash ? static_cast<size_t>(slash - path) + 1 : 0;
+    char* beside = static_cast<char*>(malloc(folder + strlen(name) + 1));
+    if (beside) {
+        memcpy(beside, path, folder);
+        strcpy(beside + folder, name);
+    }
+    return beside;
+}
 
 const char* errorText(int code) { return strerror(code); }
 

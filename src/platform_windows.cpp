@@ -96,7 +96,52 @@ static FILE* realOpenLog(void*, const char* path) {
     return log;
 }
 
-const Platform realPlatform = {realNow, realSetClock, realOpenLog, nullptr};
+// The mailer holds its files open for writing: this one is read while
+// others read, write and delete it, and only when it is a file on a disk,
+// since nothing else there is one of the mailer's.
+static FILE* realOpenReadOnly(void*, const char* path, int& error) {
+    wchar_t* name = wideText(path);
+    HANDLE file = CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    free(name);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = static_cast<int>(GetLastError());
+        return nullptr;
+    }
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        error = 0;
+        return nullptr;
+    }
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        error = errno;
+        CloseHandle(file);
+        return nullptr;
+    }
+    FILE* opened = _fdopen(fd, "rb");
+    if (!opened) {
+        error = errno;
+        _close(fd);
+    }
+    return opened;
+}
+
+const Platform realPlatform = {realNow, realSetClock, realOpenLog, realOpenReadOnly, nullptr};
+
+char* pathBeside(const char* path, const char* name) {
+    // A folder ends in either slash, or in the colon of a drive.
+    size_t folder = 0;
+    for (size_t i = 0; path[i]; i++)
+        if (path[i] == '\\' || path[i] == '/' || path[i] == ':')
+            folder = i + 1;
+    char* beside = static_cast<char*>(malloc(folder + strlen(name) + 1));
+    if (beside) {
+        memcpy(beside, path, folder);
+        strcpy(beside + folder, name);
+    }
+    return beside;
+}
 
 // Where the report goes: a console takes it as UTF-16, whatever its code
 // page; a file or a pipe takes code page 437 bytes and CRLF.

@@ -205,8 +205,63 @@ static void printTimes(const EntryTimes& t, Printed& printed) {
 struct Session {
     bool fromOwnMailer; // its mailer is this very one
     int diff;           // once its time entry is read
+    LineStamp stamp;    // the line's after its time label, once its time entry is read
     unsigned verdicts;  // a bit for each verdict that the mailer's phrases said of it
 };
+
+// Whether the node's sessions in the window came over one connection. The
+// lines that begin a connection are counted from the first session of the
+// node with a stamp in the window on, and before that from the address label
+// of each session of the node whose address line's stamp is not far before
+// the window, or cannot be read, to its time entry: a session whose time
+// entry's stamp alone is in the window counts from its address label.
+struct Connections {
+    bool watching;        // from the first session in the window on
+    bool spanWatched;     // the latest session's lines are watched from its address label
+    long long atAddress;  // lines counted at the latest session's address label
+    bool found;           // a session in the window has been seen
+    long long atFirst;    // lines counted at the first one's address label
+    bool firstUnwatched;  // its lines before its time entry were not watched
+    bool laterThanFirst;  // a session of the node began after it
+};
+
+// Whether the stamp lies in the window, by any reading of it.
+static bool inWindow(const LineStamp& stamp, const Window& window) {
+    Moment local;
+    long long instant;
+    return readStamp(stamp, local) && readingInWindow(local, window, instant);
+}
+
+// A session of the node in the window, seen at its address line or after
+// its time entry.
+static void sessionInWindow(Connections& c, bool fromAddress) {
+    if (!c.found) {
+        c.found = true;
+        c.atFirst = c.atAddress;
+        c.firstUnwatched = !fromAddress && !c.spanWatched;
+        c.laterThanFirst = false;
+    }
+    c.watching = true;
+}
+
+// At the address label of a session of the node, whose line's stamp is
+// `stamp`.
+static void nodeSessionBegins(Connections& c, const LineStamp& stamp, const Window& window,
+                              long long counted) {
+    const long long farBefore = 2 * 86400; // more than any zone's offset
+    if (c.found)
+        c.laterThanFirst = true;
+    c.atAddress = counted;
+    Moment local;
+    bool read = readStamp(stamp, local);
+    c.spanWatched = c.watching || !read || readAsUtc(local) >= window.from - farBefore;
+    if (read && inWindow(stamp, window))
+        sessionInWindow(c, true);
+}
+
+static bool oneConnection(const Connections& c) {
+    return !c.found || !c.laterThanFirst || (!c.firstUnwatched && c.atAddress == c.atFirst);
+}
 
 // Once the session has ended: whether it counts, and the line of one that
 // does not.
@@ -224,41 +279,55 @@ static bool judged(const Session& s, Printed& out) {
 }
 
 static ScanOutcome scanPrinting(Source& log, const char* first, const char* second,
-                                const LogLayout& layout, Printed& out) {
+                                const LogLayout& layout, const Window& window, Printed& out) {
     const Addresses addresses = {candidate(first), candidate(second)};
     const OtherNode other = {startOf(addresses.one), startOf(addresses.two), namesOtherNode,
                              &addresses};
-    ScanOutcome outcome = {noSession, 0};
+    ScanOutcome outcome = {noSession, 0, {}, true};
     Looking looking = addressesOnly; // what the node's latest session waits for
     Session session = {};
     LocalHour hour = {};
+    Connections connections = {};
+    long long counted = 0; // lines that began a connection, where watched for
     for (;;) {
-        Passed passed = {0, false}; // on the way to the label
-        Label label = nextLabel(log, looking, other, passed);
+        Passed passed = {0, false, 0}; // on the way to the label
+        bool watch = window.present && (connections.watching ||
+                                        (looking == alsoTime && connections.spanWatched));
+        Label label = nextLabel(log, looking, other, passed, watch);
+        counted += passed.connections;
         session.fromOwnMailer = session.fromOwnMailer || passed.ownMailer;
         session.verdicts |= passed.verdicts;
         // Any address entry that counts, or the end of the log, ends the
         // session before it; of a session judged so, whatever address comes
         // next is found here, not passed over.
         if (looking == alsoVerdicts && judged(session, out))
-            outcome = {timed, session.diff};
-        if (label == endOfLog)
+            outcome = {timed, session.diff, session.stamp, true};
+        if (label == endOfLog) {
+            outcome.oneConnection = oneConnection(connections);
             return outcome;
+        }
         if (label == addressLabel) {
+            LineStamp stamp = {false, {}};
+            if (window.present)
+                stamp.there = lineHead(log, log.next, stamp.text);
             looking = addressesOnly;
             if (readToken(log, addresses.one, addresses.two)) {
-                outcome = {noTime, 0};
+                outcome = {noTime, 0, {}, true};
                 looking = alsoTime;
                 session = {};
+                if (window.present)
+                    nodeSessionBegins(connections, stamp, window, counted);
             } else if (outcome.last == timed) {
-                outcome = {laterSession, 0};
+                outcome = {laterSession, 0, {}, true};
             }
             continue;
         }
         EntryTimes t;
-        TimeEntry entry = readTimeEntry(log, layout, session.fromOwnMailer, hour, t);
-        if (entry == cutOff)
+        TimeEntry entry = readTimeEntry(log, layout, session.fromOwnMailer, hour, window, t);
+        if (entry == cutOff) {
+            outcome.oneConnection = oneConnection(connections);
             return outcome;
+        }
         looking = addressesOnly;
         if (entry == badTime) {
             print(out, "\n* Bad time entry, skipped\n");
@@ -266,16 +335,19 @@ static ScanOutcome scanPrinting(Source& log, const char* first, const char* seco
         }
         printTimes(t, out);
         session.diff = t.diff;
+        session.stamp = t.next;
+        if (window.present && inWindow(t.next, window))
+            sessionInWindow(connections, false);
         looking = alsoVerdicts;
     }
 }
 
 ScanOutcome scan(Source& log, const char* first, const char* second, const LogLayout& layout,
-                 FILE* out) {
+                 const Window& window, FILE* out) {
     Printed printed;
     printed.out = out;
     printed.used = 0;
-    ScanOutcome outcome = scanPrinting(log, first, second, layout, printed);
+    ScanOutcome outcome = scanPrinting(log, first, second, layout, window, printed);
     flush(printed);
     return outcome;
 }

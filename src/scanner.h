@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "local_stamp.h"
 #include "mailer_log.h"
 #include "source.h"
 
@@ -21,6 +22,11 @@ enum LastSession {
 struct ScanOutcome {
     LastSession last;
     int diff; // remote minus local in seconds, when `last` is timed; else 0
+    // When `last` is timed: the stamp of the line after its time label's.
+    LineStamp stamp;
+    // Whether every session of the node with a stamp in the window came over
+    // the connection of its last one; always where there is no window.
+    bool oneConnection;
 };
 
 // Reads the log to its end and prints, for every session of the node named by
@@ -28,6 +34,8 @@ struct ScanOutcome {
 // difference, and a line for a session that the mailer did not authenticate.
 // Only the node's last session counts, and only when it is the log's last;
 // its difference, remote minus local (positive: the local clock is behind),
-// is folded into -43200..43200.
+// is folded into -43200..43200. `window` is where the mailer's record of the
+// node's last session puts it: it picks the reading of a local time that the
+// zone repeats, and the sessions whose connections are compared.
 ScanOutcome scan(Source& log, const char* first, const char* second, const LogLayout& layout,
-                 FILE* out);
+                 const Window& window, FILE* out);

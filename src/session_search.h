@@ -38,7 +38,7 @@ const int reach = 8;
 
 // The range that the phrases' first characters lie in.
 const unsigned char phraseFirstLow = 'E';
-const unsigned char phraseFirstHigh = 'R';
+const unsigned char phraseFirstHigh = 'U';
 
 inline constexpr bool phrasesStartInRange() {
     for (const Phrase& phrase : phrases)
@@ -57,7 +57,7 @@ inline Bytes mayBeAt(const unsigned char* p, Looking looking) {
         may |= (here == 'T') & (load<Bytes>(p + 4) == ' ');
         may |= (here == 'M') & (load<Bytes>(p + 7) == ':');
     } else {
-        // Every phrase starts with a capital from E to R: one range test.
+        // Every phrase starts with a capital from E to U: one range test.
         Bytes first = (Bytes)(here - phraseFirstLow) <= phraseFirstHigh - phraseFirstLow;
         may |= first & (load<Bytes>(p - phraseAfterNewline) == '\n');
     }
@@ -181,12 +181,16 @@ template <class Tests>
 inline SessionHit labelAt(const unsigned char* x, const unsigned char* end, Looking looking) {
     const char* text = nullptr;
     Label label = endOfLog;
+    // The time and mailer labels only before the time entry; after it a
+    // capital is a phrase's, whose first characters include T.
     switch (*x) {
     case 'A': text = str1; label = addressLabel; break;
-    case 'T': text = str2; label = timeLabel; break;
-    case 'M': text = mailerField; label = mailerLabel; break;
-    default: return looking == alsoVerdicts ? phraseAt<Tests>(x, end) : hit(notThere, endOfLog, x, x);
+    case 'T': if (looking == alsoTime) text = str2, label = timeLabel; break;
+    case 'M': if (looking == alsoTime) text = mailerField, label = mailerLabel; break;
+    default: break;
     }
+    if (!text)
+        return looking == alsoVerdicts ? phraseAt<Tests>(x, end) : hit(notThere, endOfLog, x, x);
     size_t length = strlen(text);
     InPlace found = textAt(x, end, text, length);
     if (found == unknown)

@@ -25,6 +25,7 @@ static void startBlock(Source& src, const unsigned char* from, const unsigned ch
 Source memorySource(const void* data, size_t size) {
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
     Source src = {};
+    src.headKnown = true;
     size_t ctrlZs;
     const unsigned char* padding = paddingStart(bytes, bytes + size, ctrlZs);
     startBlock(src, bytes, ctrlZs ? padding : bytes + size);
@@ -33,6 +34,7 @@ Source memorySource(const void* data, size_t size) {
 
 Source fileSource(FILE* file, unsigned char* buffer, size_t capacity) {
     Source src = {};
+    src.headKnown = true;
     src.file = file;
     src.buffer = buffer;
     src.capacity = capacity;
@@ -97,6 +99,50 @@ const LineState& lineBefore(Source& src, const unsigned char* at) {
     return src.line;
 }
 
+// The line's first characters from `from` on, carriage returns dropped,
+// after the `kept` already in `head`; how many it holds then.
+static int headFrom(unsigned char* head, int kept, const unsigned char* from, const unsigned char* to) {
+    for (const unsigned char* p = from; p < to && kept < lineHeadKept; p++)
+        if (*p != '\r')
+            head[kept++] = *p;
+    return kept;
+}
+
+// The start of the line that holds `at` within [from, at), or null where it
+// began before `from`.
+static const unsigned char* lineStartIn(const unsigned char* from, const unsigned char* at) {
+    for (const unsigned char* p = at; p > from; p--)
+        if (p[-1] == '\n')
+            return p;
+    return nullptr;
+}
+
+// Before the block is left: the first characters of the line that goes on
+// after it.
+static void carryHead(Source& src) {
+    const unsigned char* line = lineStartIn(src.start, src.end);
+    if (line) {
+        src.headLength = 0;
+        src.headKnown = true;
+    } else {
+        line = src.start;
+    }
+    src.headLength = headFrom(src.head, src.headLength, line, src.end);
+}
+
+bool lineHead(const Source& src, const unsigned char* at, unsigned char head[lineHeadKept]) {
+    const unsigned char* line = lineStartIn(src.start, at);
+    int kept = 0;
+    if (!line) {
+        if (!src.headKnown)
+            return false;
+        memcpy(head, src.head, static_cast<size_t>(src.headLength));
+        kept = src.headLength;
+        line = src.start;
+    }
+    return headFrom(head, kept, line, at) == lineHeadKept;
+}
+
 // Hands out up to a block of held Ctrl-Z bytes, which text was found to follow.
 static void handOutCtrlZ(Source& src) {
     static unsigned char ctrlZs[4096];
@@ -126,12 +172,15 @@ void readAgain(Source& src, const unsigned char* text, size_t length, LineState 
     memcpy(again, joined, length);
     startBlock(src, again, again + length);
     src.line = before;
+    // The text starts inside a line whose first characters were read before.
+    src.headKnown = false;
 }
 
 bool refill(Source& src) {
     for (;;) {
         // A line that goes on in the next block takes what it held along.
         followLine(src, src.end);
+        carryHead(src);
         if (src.resumeEnd) {
             const unsigned char* next = src.resumeNext;
             const unsigned char* end = src.resumeEnd;

@@ -16,6 +16,9 @@ struct LineState {
     long column; // characters since the line began
 };
 
+// How many of a line's first characters a source keeps across blocks.
+inline constexpr int lineHeadKept = 22;
+
 struct Source {
     const unsigned char* start; // first byte of the current block
     const unsigned char* next;  // first unread byte of the current block
@@ -38,7 +41,17 @@ struct Source {
     // The rest of a block that waits while text already read is read again.
     const unsigned char* resumeNext;
     const unsigned char* resumeEnd; // null when no block waits so
+    // The first characters of the line that goes on from the blocks before
+    // into this one, carriage returns dropped: for reading its stamp.
+    unsigned char head[lineHeadKept];
+    int headLength;
+    bool headKnown; // false within text read again, which starts inside a line
 };
+
+// The first `lineHeadKept` characters of the line that `at`, a point of
+// the current block, lies in, carriage returns dropped, where they all come
+// before `at`; false where fewer do or they are not known.
+bool lineHead(const Source& src, const unsigned char* at, unsigned char head[lineHeadKept]);
 
 // A log held in memory (tests, fuzzing).
 Source memorySource(const void* data, size_t size);

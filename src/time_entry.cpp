@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "local_stamp.h"
 #include "vectors.h"
 
 static const int maxBlockLength = 32;
@@ -43,7 +44,7 @@ static const LineState& lineAtStart(Entry& e) {
 
 // The characters of the next line's stamp that the entry reads: up to the
 // end of its time.
-static const int stampChars = stampTimeAt + 8;
+static const int stampChars = stampCharacters;
 
 // What the time label's line may keep: the rest is for its newline and the
 // next line's stamp.
@@ -134,25 +135,6 @@ int foldIntoDay(int diff) {
     return diff;
 }
 
-long long daysSince1970(int year, int month, int day) {
-    // Counted from 1 March, so that a leap day ends its year.
-    long long y = month <= 2 ? year - 1 : year;
-    long long era = (y >= 0 ? y : y - 399) / 400;
-    long long yearOfEra = y - era * 400;
-    long long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-static bool leapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-// A date of the calendar, in the years both of the clocks may show.
-static bool dateExists(int year, int month, int day) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return year >= 1970 && year <= 2999 && month >= 1 && month <= 12 && day >= 1 &&
-           day <= days[month - 1] + (month == 2 && leapYear(year));
-}
-
 // Reads the shapes' fields from the text read so far, at `at`, moving `at`
 // past each. The text holds every character that a shape or a stamp may
 // take before either is read (`longestShape`, `stampChars`), so none is
@@ -222,10 +204,6 @@ static constexpr int blocksLength(const LogLayout& l) {
 static_assert(longestShape <= blocksLength(lineLayout) && longestShape <= blocksLength(ipLayout),
               "the blocks hold every shape");
 
-struct Moment {
-    int year, month, day, hh, mm, ss;
-};
-
 // EMSI: ": dd-Mmm-yyyy hh:mm:ss", the remote's local time with no zone.
 static bool emsiShape(Entry& e, Moment& remote) {
     Reader r = {e.text, 0};
@@ -261,7 +239,7 @@ enum Stamp { noStamp, stampCutOff, stamped };
 
 // The next line's stamp, "= dd-Mmm-yyyy hh:mm:ss": the local date and time.
 // Reads on to the end of the time label's line first.
-static Stamp nextStamp(Entry& e, Moment& local) {
+static Stamp nextStamp(Entry& e, Moment& local, LineStamp& next) {
     while (e.newlineAt < 0)
         if (!readUpTo(e, e.length))
             return stampCutOff;
@@ -274,6 +252,8 @@ static Stamp nextStamp(Entry& e, Moment& local) {
         return noStamp;
     if (there < stampChars)
         return stampCutOff;
+    next.there = true;
+    memcpy(next.text, e.text + line, stampChars);
     Reader date = {e.text, line + stampDateAt};
     Reader time = {e.text, line + stampTimeAt};
     return date.dashedDate(local.year, local.month, local.day) &&
@@ -290,10 +270,6 @@ static void showRemote(EntryTimes& times, int seconds) {
     times.hh1 = seconds / 3600;
     times.mm1 = seconds / 60 % 60;
     times.ss1 = seconds % 60;
-}
-
-static long long readAsUtc(const Moment& m) {
-    return daysSince1970(m.year, m.month, m.day) * 86400 + secondsOfDay(m.hh, m.mm, m.ss);
 }
 
 // The instant of a local time, as the system reads it.
@@ -347,11 +323,13 @@ static bool localInstant(const Moment& local, LocalHour& hour, long long& instan
 // The difference of a BinkP entry: of the two instants, since the remote
 // names its zone. The local stamp is taken as local time by the system.
 static bool zonedDiff(const Moment& remote, int zone, const Moment& local, LocalHour& hour,
-                      int& diff) {
+                      const Window& window, int& diff) {
     if (!dateExists(local.year, local.month, local.day))
         return false;
+    // Of an hour that the zone repeats, the reading in the window of the
+    // node's recorded session is the one that session logged.
     long long localAt;
-    if (!localInstant(local, hour, localAt))
+    if (!readingInWindow(local, window, localAt) && !localInstant(local, hour, localAt))
         return false;
     long long remoteAt = readAsUtc(remote) - zone;
     // A remote whose date is a day off but whose clock is right is right.
@@ -361,13 +339,14 @@ static bool zonedDiff(const Moment& remote, int zone, const Moment& local, Local
 }
 
 // The entry by the shapes the mailer writes, where the layout read none.
-static TimeEntry readShape(Entry& e, bool fromOwnMailer, LocalHour& hour, EntryTimes& times) {
+static TimeEntry readShape(Entry& e, bool fromOwnMailer, LocalHour& hour, const Window& window,
+                           EntryTimes& times) {
     Moment remote, local;
     int zone = 0;
     bool emsi = emsiShape(e, remote);
     if (!emsi && !binkpShape(e, remote, zone))
         return badTime;
-    Stamp stamp = nextStamp(e, local);
+    Stamp stamp = nextStamp(e, local, times.next);
     if (stamp != stamped)
         return stamp == stampCutOff ? cutOff : badTime;
     times.hh2 = local.hh;
@@ -381,7 +360,7 @@ static TimeEntry readShape(Entry& e, bool fromOwnMailer, LocalHour& hour, EntryT
         times.diff = foldIntoDay(secondsOfDay(remote.hh, remote.mm, remote.ss) - ltime);
         return goodTime;
     }
-    if (!zonedDiff(remote, fromOwnMailer ? 0 : zone, local, hour, times.diff))
+    if (!zonedDiff(remote, fromOwnMailer ? 0 : zone, local, hour, window, times.diff))
         return badTime;
     showRemote(times, ltime + times.diff);
     return goodTime;
@@ -409,15 +388,28 @@ static bool layoutTimes(const unsigned char* text, const LogLayout& layout, Entr
     return true;
 }
 
+// The next line's stamp where the layout's blocks hold it whole, as they do
+// for every time entry that the mailer writes in a layout's shape.
+static void stampInBlocks(const Entry& e, LineStamp& next) {
+    int line = e.newlineAt + 1;
+    next.there = e.newlineAt >= 0 && e.length - line >= stampChars &&
+                 !memchr(e.text + line, '\n', stampChars);
+    if (next.there)
+        memcpy(next.text, e.text + line, stampChars);
+}
+
 TimeEntry readTimeEntry(Source& log, const LogLayout& layout, bool fromOwnMailer, LocalHour& hour,
-                        EntryTimes& times) {
+                        const Window& window, EntryTimes& times) {
     Entry e(log);
     int blocksEnd = blocksLength(layout);
+    times.next.there = false;
     if (charAt(e, blocksEnd - 1) < 0)
         return cutOff;
-    if (layoutTimes(e.text, layout, times))
+    if (layoutTimes(e.text, layout, times)) {
+        stampInBlocks(e, times.next);
         return goodTime;
-    TimeEntry entry = readShape(e, fromOwnMailer, hour, times);
+    }
+    TimeEntry entry = readShape(e, fromOwnMailer, hour, window, times);
     if (entry == goodTime) {
         // Read on right after the stamp's seconds, where the line's text begins.
         readFrom(e, e.newlineAt + 1 + stampChars);

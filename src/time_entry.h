@@ -2,6 +2,7 @@
 // time, and the local time of the moment from the next line's stamp.
 #pragma once
 
+#include "local_stamp.h"
 #include "mailer_log.h"
 #include "source.h"
 
@@ -15,6 +16,7 @@ struct EntryTimes {
     int hh1, mm1, ss1; // the remote time as the report shows it
     int hh2, mm2, ss2; // the local time
     int diff;          // remote minus local in seconds, folded into -43200..43200
+    LineStamp next;    // the stamp of the line after the time label's, where read
 };
 
 // The zone's offset through one hour of local time, as a scan last found it:
@@ -32,14 +34,11 @@ struct LocalHour {
 // writes, EMSI's date and time or BinkP's RFC-822 date with its zone.
 // `fromOwnMailer` says that the remote is this very mailer, whose BinkP time
 // is UTC whatever zone it names; `hour` is the scan's, which the local time
-// of a BinkP entry is found through. A bad entry leaves the log where the
-// layout's blocks end.
+// of a BinkP entry is found through, unless a reading of it lies in
+// `window`. A bad entry leaves the log where the layout's blocks end.
 TimeEntry readTimeEntry(Source& log, const LogLayout& layout, bool fromOwnMailer, LocalHour& hour,
-                        EntryTimes& times);
+                        const Window& window, EntryTimes& times);
 
 // The difference of two clocks that show hours, minutes and seconds: a few
 // seconds across midnight are a few seconds, not almost a day.
 int foldIntoDay(int diff);
-
-// Days from 1970-01-01 to the given date of the Gregorian calendar.
-long long daysSince1970(int year, int month, int day);

@@ -15,7 +15,8 @@ TEST(Clock, SameTimeLeavesTheClockAlone) {
     FakeClock clock;
     clock.now = mar2;
     Capture out;
-    EXPECT_TRUE(adjust(0, fakePlatform(clock), out.file));
+    EXPECT_TRUE(sameTime(0, out.file));
+    EXPECT_FALSE(sameTime(-1, out.file));
     EXPECT_EQ(out.text(), "* Time is the same! :-)\n");
     EXPECT_EQ(clock.reads, 0);
     EXPECT_TRUE(clock.sets.empty());
@@ -46,7 +47,7 @@ TEST(Clock, StepsByTheDifference) {
         clock.now = c.now;
         clock.nanoseconds = 999999999;
         Capture out;
-        EXPECT_TRUE(adjust(c.diff, fakePlatform(clock), out.file));
+        EXPECT_TRUE(step(c.diff, Instant{c.now, 999999999}, fakePlatform(clock), out.file));
         EXPECT_EQ(out.text(), c.report);
         ASSERT_EQ(clock.sets.size(), 1u);
         EXPECT_EQ(clock.sets[0].seconds, c.now + c.diff);
@@ -61,7 +62,7 @@ TEST(Clock, RefusedSetIsReported) {
     clock.now = mar2;
     clock.refusal = EPERM;
     Capture out;
-    EXPECT_FALSE(adjust(-5, fakePlatform(clock), out.file));
+    EXPECT_FALSE(step(-5, Instant{mar2, 0}, fakePlatform(clock), out.file));
     EXPECT_EQ(out.text(), "\n* Current date is Mon Mar 02 09:05:07 1998\n"
                           "* New date is Mon Mar 02 09:05:02 1998\n"
                           "* Clock not set: Operation not permitted\n");

@@ -11,9 +11,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "capture.h"
-#include "driver.h"
-#include "fake_platform.h"
+#include "driver_run.h"
+#include "mailer_lines.h"
+#include "mailer_record.h"
 
 namespace {
 
@@ -40,31 +40,14 @@ struct TempLog {
         close(fd);
     }
     ~TempLog() { unlink(path.c_str()); }
-    std::string contents() const {
+    std::string contents() const { return read(path); }
+    static std::string read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream all;
         all << in.rdbuf();
         return all.str();
     }
 };
-
-struct DriverRun {
-    ExitStatus status;
-    std::string report;
-};
-
-DriverRun runWith(std::vector<std::string> args, FakeClock& clock, FILE* out = nullptr) {
-    useUtc();
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    Capture capture;
-    ExitStatus status = run(static_cast<int>(args.size()), argv.data(),
-                            Program{&lineLayout, "line_1.log"}, fakePlatform(clock),
-                            out ? out : capture.file);
-    return {status, capture.text()};
-}
 
 TEST(Driver, BannerWhenAnArgumentIsMissingOrHelpIsAsked) {
     const struct {
@@ -147,13 +130,23 @@ TEST(Driver, OutcomesOfTheLastSession) {
     }
 }
 
+// The node's session 5 s behind ours as the mailer writes it, and its
+// record, which ended a second before the clock reads.
+const std::string mailerEntry =
+    "= 02-Mar-1998 09:05:07    Address : 2:5020/1\r\n"
+    "= 02-Mar-1998 09:05:07       Time : 02-Mar-1998 09:05:02\r\n"
+    "  02-Mar-1998 09:05:07 Password-protected session (auth=plain)\r\n";
+const std::string mailerRecorded = mailerRecord({2, 5020, 1, 0, mar2 - 30, 29, authenticated});
+
 TEST(Driver, FullRunStepsTheClock) {
-    TempLog log("noise\r\n" + entry);
+    Folder folder;
+    std::string log = folder.put("line_1.log", "noise\r\n" + mailerEntry);
+    folder.put("binary_log", mailerRecorded);
     FakeClock clock;
     clock.now = mar2;
     clock.nanoseconds = 987654321;
     // The second address is accepted but not shown; a fourth argument is ignored.
-    DriverRun r = runWith({"korvan", log.path, "2:5020/1", "2:5020/2", "extra"}, clock);
+    DriverRun r = runWith({"korvan", log, "2:5020/1", "2:5020/2", "extra"}, clock);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.report, head +
                             "\nremote time 9:5:2\n local time 9:5:7\n  diff time -5 sec\n"
@@ -163,15 +156,18 @@ TEST(Driver, FullRunStepsTheClock) {
     ASSERT_EQ(clock.sets.size(), 1u);
     EXPECT_EQ(clock.sets[0].seconds, mar2 - 5);
     EXPECT_EQ(clock.sets[0].nanoseconds, 987654321); // the fraction of the second is kept
-    EXPECT_EQ(log.contents(), "noise\r\n" + entry);
+    EXPECT_EQ(clock.reads, 2); // the start line's, then one for the checks and the step
+    EXPECT_EQ(TempLog::read(log), "noise\r\n" + mailerEntry);
 }
 
 TEST(Driver, RefusedSetFails) {
-    TempLog log(entry);
+    Folder folder;
+    std::string log = folder.put("line_1.log", mailerEntry);
+    folder.put("binary_log", mailerRecorded);
     FakeClock clock;
     clock.now = mar2;
     clock.refusal = EPERM;
-    DriverRun r = runWith({"korvan", log.path, "2:5020/1"}, clock);
+    DriverRun r = runWith({"korvan", log, "2:5020/1"}, clock);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.report.find("* Clock not set: Operation not permitted\n" + bottom),
               std::string::npos);

@@ -35,6 +35,9 @@ inline Platform fakePlatform(FakeClock& clock) {
         FakeClock* fake = static_cast<FakeClock*>(c);
         return fake->log ? fake->log : realPlatform.openLog(realPlatform.context, path);
     };
+    p.openReadOnly = [](void*, const char* path, int& error) {
+        return realPlatform.openReadOnly(realPlatform.context, path, error);
+    };
     p.context = &clock;
     return p;
 }

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "mailer_record.h"
 #include "sandbox.h"
 
 namespace {
@@ -22,37 +23,34 @@ const std::string credit =
     "Korvan v1.0 for Argus\n"
     "Sets this node's clock from a remote node's, as the session log shows it.\n\n";
 
-// One session of 2:5020/1 whose clock is 5 seconds behind ours, with a session
-// of another node before it; in each program's own layout.
-const std::string lineLog = " 09:00 Address : 2:5020/7\r\n"
-                            " 09:00 Time : 02 Mar 1998 09:00:00\r\n"
-                            " Local clock: 08:00:00\r\n"
-                            " 09:05 Address : 2:5020/1\r\n"
-                            " 09:05 System : Test node\r\n"
-                            " 09:05 Time : 02 Mar 1998 09:05:02\r\n"
-                            " Local clock: 09:05:07 Password-protected session\r\n";
-const std::string ipLog = " 09:00 Address : 2:5020/7\r\n"
-                          " 09:00 Time : 02 Mar 199809:00:00\r\n"
-                          " Local clock: 08:00:00\r\n"
-                          " 09:05 Address : 2:5020/1\r\n"
-                          " 09:05 System : Test node\r\n"
-                          " 09:05 Time : 02 Mar 199809:05:02\r\n"
-                          " Local clock: 09:05:07 Password-protected session\r\n";
+// One session of 2:5020/1 whose clock is 5 seconds behind ours, after a
+// session of another node, as the mailer writes it: over EMSI, which both
+// programs read, and over BinkP on an IP line.
+const std::string lineLog = "= 02-Mar-1998 09:00:00    Address : 2:5020/7\r\n"
+                            "= 02-Mar-1998 09:00:00       Time : 02-Mar-1998 10:00:00\r\n"
+                            "  02-Mar-1998 09:00:00 Remote has 0b of mail and 0b of files for us\r\n"
+                            "= 02-Mar-1998 09:05:07    Station : Test node\r\n"
+                            "= 02-Mar-1998 09:05:07    Address : 2:5020/1 2:5020/1.1\r\n"
+                            ": 02-Mar-1998 09:05:07      SysOp : Sysop Name from Some City\r\n"
+                            "= 02-Mar-1998 09:05:07       Time : 02-Mar-1998 09:05:02\r\n"
+                            "  02-Mar-1998 09:05:07 Remote has 0b of mail and 0b of files for us\r\n"
+                            "  02-Mar-1998 09:05:07 Password-protected session (auth=plain)\r\n";
+const std::string ipLog = "  02-Mar-1998 09:05:06 Using log file IP_1.LOG\r\n"
+                          "^ 02-Mar-1998 09:05:06 CONNECT From 192.0.2.7 #24554\r\n"
+                          "= 02-Mar-1998 09:05:07    Station : Test node\r\n"
+                          "= 02-Mar-1998 09:05:07    Address : 2:5020/1\r\n"
+                          "= 02-Mar-1998 09:05:07       Time : Mon, 02 Mar 1998 09:05:02 +0000\r\n"
+                          "  02-Mar-1998 09:05:07 Remote has 0b of mail and 0b of files for us\r\n"
+                          "  02-Mar-1998 09:05:07 Password-protected session (auth=CRAM-MD5)\r\n";
+// What the mailer recorded of that session of 2:5020/1: it ended a second
+// before the test clock's time.
+const std::string recorded =
+    mailerRecord({2, 5020, 1, 0, 888829480, 26, incoming | authenticated});
 const std::string stepped = "\nremote time 9:5:2\n local time 9:5:7\n  diff time -5 sec\n"
                             "\n* Current date is Mon Mar 02 09:05:07 1998\n"
                             "* New date is Mon Mar 02 09:05:02 1998\n";
 
-// The same session in the mailer's own line shape, with its remote's words
-// around it.
-const std::string mailerLog = "= 02-Mar-1998 09:00:00    Address : 2:5020/7\r\n"
-                              "= 02-Mar-1998 09:00:00       Time : 02-Mar-1998 10:00:00\r\n"
-                              "  02-Mar-1998 09:00:00 Traffic: 1 mail, 2 files\r\n"
-                              "= 02-Mar-1998 09:05:07    Station : Test node\r\n"
-                              "= 02-Mar-1998 09:05:07    Address : 2:5020/1 2:5020/1.1@fidonet\r\n"
-                              ": 02-Mar-1998 09:05:07      SysOp : Sysop Name from Some City\r\n"
-                              "= 02-Mar-1998 09:05:07       Time : 02-Mar-1998 09:05:02\r\n"
-                              "  02-Mar-1998 09:05:07 Traffic: 1 mail, 2 files\r\n"
-                              "* 02-Mar-1998 09:05:07 Password-protected session (auth=plain)\r\n";
+const std::string mailerLog = lineLog;
 // A session whose remote gave no address, 5 seconds behind as well.
 const std::string anonymousLog = "= 02-Mar-1998 09:05:07    Address : \r\n"
                                  "= 02-Mar-1998 09:05:07       Time : 02-Mar-1998 09:05:02\r\n"
@@ -121,6 +119,7 @@ TEST_F(Programs, FullRunStepsTheClock) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
         std::string log = box.file("line.log", c.log);
+        box.file("binary_log", recorded);
         std::string sets = box.dir + "/sets";
         box.file("sets", "");
         Outcome o = box.run({c.program, {log, "2:5020/1"}, {now, "KORVAN_TEST_SETS=" + sets}});
@@ -133,6 +132,7 @@ TEST_F(Programs, FullRunStepsTheClock) {
 
 TEST_F(Programs, WhichAddressesMatch) {
     std::string sets = box.dir + "/sets";
+    box.file("binary_log", recorded);
     const struct {
         const char* why;
         std::string log;
@@ -211,6 +211,7 @@ TEST_F(Programs, FailingReadLeavesTheClockAlone) {
 
 TEST_F(Programs, PipedLogEndsWithItsWriter) {
     std::string log = box.file("line.log", mailerLog);
+    box.file("binary_log", recorded);
     std::string fifo = box.dir + "/line.fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     Outcome fromFile = box.run({box.korvan, {log, "2:5020/1"}, {now}});
@@ -232,6 +233,7 @@ TEST_F(Programs, PipedLogEndsWithItsWriter) {
 TEST_F(Programs, KernelRefusesTheSet) {
     // The set goes to the real clock_settime, which refuses an ordinary user.
     std::string log = box.file("line.log", lineLog, 0666);
+    box.file("binary_log", recorded);
     Invocation call{box.korvan, {log, "2:5020/1"}, {now, "KORVAN_TEST_REAL_SET=1"}};
     call.unprivileged = true;
     Outcome o = box.run(call);
@@ -242,6 +244,7 @@ TEST_F(Programs, KernelRefusesTheSet) {
 
 TEST_F(Programs, SetRefusedForAnotherReason) {
     std::string log = box.file("line.log", lineLog);
+    box.file("binary_log", recorded);
     Outcome o = box.run({box.korvan, {log, "2:5020/1"}, {now, "KORVAN_TEST_REFUSE=22"}});
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, head + stepped + "* Clock not set: Invalid argument\n" + bottom);

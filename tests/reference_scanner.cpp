@@ -24,6 +24,8 @@ const struct {
     {"Incoming sessions with unlisted nodes are forbidden", saysRefused},
     {"Password security violation", saysRefused},
     {"Password failure?", saysRefused},
+    {"Unauthorized AKA", saysRefused},
+    {"Session aborted", saysRefused},
     {"Err: ", saysRefused},
 };
 const std::string months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

@@ -1,0 +1,110 @@
+#include "local_stamp.h"
+
+#include <ctime>
+
+#include "platform.h"
+
+long long daysSince1970(int year, int month, int day) {
+    // Counted from 1 March, so that a leap day ends its year.
+    long long y = month <= 2 ? year - 1 : year;
+    long long era = (y >= 0 ? y : y - 399) / 400;
+    long long yearOfEra = y - era * 400;
+    long long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+bool leapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+bool dateExists(int year, int month, int day) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return year >= 1970 && year <= 2999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= days[month - 1] + (month == 2 && leapYear(year));
+}
+
+long long readAsUtc(const Moment& m) {
+    return daysSince1970(m.year, m.month, m.day) * 86400 + m.hh * 3600 + m.mm * 60 + m.ss;
+}
+
+static bool digits(const unsigned char* p, int count, int& value) {
+    value = 0;
+    for (int i = 0; i < count; i++) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        value = value * 10 + (p[i] - '0');
+    }
+    return true;
+}
+
+bool readStamp(const LineStamp& stamp, Moment& local) {
+    if (!stamp.there)
+        return false;
+    const unsigned char* s = stamp.text;
+    const unsigned char* date = s + stampDateAt;
+    const unsigned char* time = s + stampTimeAt;
+    if (s[0] == '\n' || s[1] != ' ' || date[2] != '-' || date[6] != '-' || date[11] != ' ' ||
+        time[2] != ':' || time[5] != ':')
+        return false;
+    local.month = 0;
+    for (int i = 0; i < 12; i++)
+        if (date[3] == static_cast<unsigned char>(monthNames[i][0]) &&
+            date[4] == static_cast<unsigned char>(monthNames[i][1]) &&
+            date[5] == static_cast<unsigned char>(monthNames[i][2]))
+            local.month = i + 1;
+    return local.month != 0 && digits(date, 2, local.day) && digits(date + 7, 4, local.year) &&
+           digits(time, 2, local.hh) && local.hh <= 23 && digits(time + 3, 2, local.mm) &&
+           local.mm <= 59 && digits(time + 6, 2, local.ss) && local.ss <= 59 &&
+           dateExists(local.year, local.month, local.day);
+}
+
+// East of UTC, in seconds, at the instant t; false when the system cannot
+// tell.
+static bool offsetAt(long long t, long long& offset) {
+    struct tm tm;
+    if (!localTime(static_cast<time_t>(t), tm))
+        return false;
+    Moment shown = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    offset = readAsUtc(shown) - t;
+    return true;
+}
+
+int localReadings(const Moment& local, long long readings[2]) {
+    // A zone keeps each of its offsets for longer than a day: the offsets of
+    // the day before and the day after are every offset the time may have.
+    long long wall = readAsUtc(local);
+    int count = 0;
+    const long long probes[] = {wall - 86400, wall + 86400};
+    for (long long probe : probes) {
+        long long offset, check;
+        if (!offsetAt(probe, offset))
+            continue;
+        long long t = wall - offset;
+        if (!offsetAt(t, check) || check != offset)
+            continue; // that offset does not hold at that instant
+        if (count == 1 && readings[0] == t)
+            continue;
+        readings[count++] = t;
+    }
+    if (count == 2 && readings[1] < readings[0]) {
+        long long earlier = readings[1];
+        readings[1] = readings[0];
+        readings[0] = earlier;
+    }
+    return count;
+}
+
+bool readingInWindow(const Moment& local, const Window& window, long long& instant) {
+    const long long farApart = 2 * 86400;
+    long long wall = readAsUtc(local);
+    if (!window.present || wall < window.from - farApart || wall > window.to + farApart)
+        return false;
+    long long readings[2];
+    int count = localReadings(local, readings);
+    for (int i = 0; i < count; i++) {
+        if (holds(window, readings[i])) {
+            instant = readings[i];
+            return true;
+        }
+    }
+    return false;
+}

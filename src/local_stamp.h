@@ -1,0 +1,58 @@
+// The mailer's stamps as instants: the calendar arithmetic of its dates, the
+// shape of the stamp that begins every line, and which reading of a local
+// time counts where the zone repeats it. The BinkP time's reader, the scan
+// and the checks against the mailer's session record share these.
+#pragma once
+
+#include "mailer_log.h"
+
+// A date and a time of day, as a log writes them.
+struct Moment {
+    int year, month, day, hh, mm, ss;
+};
+
+// Days from 1970-01-01 to the given date of the Gregorian calendar.
+long long daysSince1970(int year, int month, int day);
+
+bool leapYear(int year);
+
+// A date of the calendar, in the years both of the clocks may show.
+bool dateExists(int year, int month, int day);
+
+// The moment read as if it were UTC: seconds since 1970.
+long long readAsUtc(const Moment& m);
+
+// The characters of a stamp, "= 22-Dec-2026 14:31:42": a tag, a space, the
+// date, a space and the time; the line's own text follows a space later.
+inline constexpr int stampCharacters = stampTimeAt + 8;
+
+// The first characters of a line, as far as they were seen.
+struct LineStamp {
+    bool there; // all stampCharacters of them, none a newline
+    unsigned char text[stampCharacters];
+};
+
+// The stamp's local date and time, where it has the mailer's shape and a
+// date that exists.
+bool readStamp(const LineStamp& stamp, Moment& local);
+
+// The span of instants, in seconds since 1970, that a session the mailer
+// recorded may have logged its lines in; none when there is no record.
+struct Window {
+    bool present;
+    long long from, to; // both inclusive
+};
+
+inline constexpr Window noWindow = {false, 0, 0};
+
+inline bool holds(const Window& w, long long t) { return w.present && t >= w.from && t <= w.to; }
+
+// The instants that a local time may be, as the system's own conversion
+// reads the zone: none for a time the zone skips, two for one it repeats,
+// the earlier first.
+int localReadings(const Moment& local, long long readings[2]);
+
+// The earliest reading of a local time that lies in the window; false when
+// none does. Local times a couple of days away from the window are not
+// asked of the system.
+bool readingInWindow(const Moment& local, const Window& window, long long& instant);

@@ -1,0 +1,48 @@
+// The mailer's own record of its sessions, the file `binary_log` in its log
+// folder: one record of 28 bytes, little-endian, appended when a session
+// finishes and before any post-processor starts. Nothing a remote sends
+// reaches it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "node_address.h"
+
+inline constexpr char recordFileName[] = "binary_log";
+inline constexpr int recordSize = 28;
+
+// The record's type bits.
+enum RecordType : uint16_t {
+    incomingSession = 0x01,
+    outgoingSession = 0x02,
+    completedSession = 0x04,
+    passwordSession = 0x08, // the mailer checked the remote's password
+    ipSession = 0x10,
+};
+
+struct SessionRecord {
+    uint16_t zone, net, node, point; // the session's primary address
+    uint32_t start;                  // seconds since 1970, from the mailer's clock
+    uint32_t length;                 // seconds
+    uint32_t received, sent;         // bytes
+    uint8_t filesReceived, filesSent;
+    uint16_t type; // RecordType bits
+};
+
+// The record at `bytes`, which holds recordSize of them.
+SessionRecord decodeRecord(const unsigned char* bytes);
+
+// The record's bytes as the mailer writes them (tests write records so).
+void encodeRecord(const SessionRecord& record, unsigned char bytes[recordSize]);
+
+enum RecordSearch {
+    recordUnreadable, // a read of the file failed
+    noRecordOfNode,
+    recordFound,
+};
+
+// Reads the file to its end and finds the last record whose address is `one`
+// or `two`; a record cut short at the end (being written) is left out.
+RecordSearch lastRecordOf(FILE* records, const NodeAddress& one, const NodeAddress& two,
+                          SessionRecord& last);

@@ -1,0 +1,28 @@
+// Runs the driver as a program would, with a fake clock and a captured report.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "capture.h"
+#include "driver.h"
+#include "fake_platform.h"
+
+struct DriverRun {
+    ExitStatus status;
+    std::string report;
+};
+
+inline DriverRun runWith(std::vector<std::string> args, FakeClock& clock, FILE* out = nullptr,
+                         const LogLayout& layout = lineLayout) {
+    useUtc();
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    Capture capture;
+    ExitStatus status = run(static_cast<int>(args.size()), argv.data(),
+                            Program{&layout, &layout == &ipLayout ? "ip_1.log" : "line_1.log"},
+                            fakePlatform(clock), out ? out : capture.file);
+    return {status, capture.text()};
+}
