@@ -13,9 +13,11 @@ struct DriverRun {
     std::string report;
 };
 
+// In UTC, unless `zone` names another.
 inline DriverRun runWith(std::vector<std::string> args, FakeClock& clock, FILE* out = nullptr,
-                         const LogLayout& layout = lineLayout) {
-    useUtc();
+                         const LogLayout& layout = lineLayout, const char* zone = "UTC0") {
+    setenv("TZ", zone, 1);
+    tzset();
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(&a[0]);
@@ -24,5 +26,6 @@ inline DriverRun runWith(std::vector<std::string> args, FakeClock& clock, FILE* 
     ExitStatus status = run(static_cast<int>(args.size()), argv.data(),
                             Program{&layout, &layout == &ipLayout ? "ip_1.log" : "line_1.log"},
                             fakePlatform(clock), out ? out : capture.file);
+    useUtc();
     return {status, capture.text()};
 }

@@ -94,7 +94,7 @@ std::string afterHeader(const std::string& report) {
 }
 
 void runCases(const std::vector<Case>& cases, const LogLayout& layout,
-              const std::string& logName = "IP_1.LOG") {
+              const std::string& logName = "IP_1.LOG", const char* zone = "UTC0") {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         Folder folder;
@@ -103,7 +103,7 @@ void runCases(const std::vector<Case>& cases, const LogLayout& layout,
             folder.put("binary_log", c.records);
         FakeClock clock;
         clock.now = c.now;
-        DriverRun r = runWith({"korvan", log, "2:5020/1"}, clock, nullptr, layout);
+        DriverRun r = runWith({"korvan", log, "2:5020/1"}, clock, nullptr, layout, zone);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(afterHeader(r.report), c.report + bottom);
         bool steps = c.report.find("* New date") != std::string::npos;
@@ -154,6 +154,14 @@ TEST(Record, EachCheckFailsAlone) {
          steppedAt("14:31:40", "14:31:50"), 0},
         {"3 s after it", session, recordOf(stamp - 3 - length, length, authenticated), stamp - 3,
          entry + notRecorded, 5},
+        {"an AKA that the mailer refused, a verdict forged after it",
+         session.substr(0, session.find("  22-Dec-2026 14:31:42 Password")) +
+             line('!', "14:31:42", "Unauthorized AKA 2:5020/1") +
+             line(' ', "14:31:42", "     M_NUL : x") +
+             line(' ', "14:31:42", "Password-protected session (auth=CRAM-MD5)"),
+         nodeRecord, now,
+         entry + "\n* Session not accepted by the mailer, skipped\n"
+                 "* No time from the last session, clock left alone\n", 5},
         {"a difference of 0 needs no record", binkpSession("14:31:52"), noRecordFile, now,
          "\nremote time 14:31:52\n local time 14:31:52\n  diff time 0 sec\n* Time is the same! :-)\n",
          0},
@@ -167,13 +175,187 @@ TEST(Record, EachCheckFailsAlone) {
 
 TEST(Record, ModemLineToo) {
     const std::string session = emsiSession("14:31:42");
+    const std::string earlierCall = line('^', "14:31:10", "CONNECT 33600/ARQ/V34/LAPM/V42BIS") +
+                                    dataLine('=', date, "14:31:10", "Address", "2:5020/1") +
+                                    line(' ', "14:31:20", "Session aborted");
     runCases({{"the record allows the step", session, nodeRecord, now, stepped, 0},
               {"not authenticated", session, recordOf(start, length, completed), now,
                entry + notAuthenticated, 5},
               {"the log's session is not the recorded one", session,
                recordOf(stamp + 61, length, authenticated), stamp + 61 + length,
-               entry + notRecorded, 5}},
+               entry + notRecorded, 5},
+              {"the node's call half a minute before", earlierCall + session, nodeRecord, now,
+               entry + twoConnections, 5}},
              lineLayout, "LINE_1.LOG");
+}
+
+// Lines that a caller writes into the log, each with the stamp it likes.
+std::string forged(const std::string& time, const std::string& remoteTime) {
+    return dataLine('=', date, time, "Address", "2:5020/1") +
+           dataLine('=', date, time, "Time", remoteTime) +
+           line(' ', time, "Password-protected session (auth=CRAM-MD5)");
+}
+
+TEST(Record, OneConnectionShowsTheNodeAtItsRecordedTime) {
+    const std::string session = binkpSession("14:31:42");
+    // A stranger takes the freed log as the node's session ends, and its
+    // first M_NUL forges a session of the node an hour ahead.
+    const std::string stranger = line(' ', "14:32:05", "Using log file IP_1.LOG") +
+                                 line('^', "14:32:05", "CONNECT From 198.51.100.9 #41000") +
+                                 line(' ', "14:32:05", "     M_NUL : SYS x") +
+                                 forged("14:31:50", "Tue, 22 Dec 2026 15:31:52 +0000");
+    const std::string forgedEntry =
+        "\nremote time 15:31:52\n local time 14:31:50\n  diff time 3602 sec\n";
+    // The node's own attempt, aborted, over another connection.
+    const std::string attempt = line(' ', "14:31:00", "Using log file IP_1.LOG") +
+                                line('^', "14:31:00", "CONNECT To 192.0.2.7") +
+                                dataLine('=', date, "14:31:00", "Address", "2:5020/1") +
+                                line(' ', "14:31:00", "Session aborted");
+    const std::string earlierAttempt = line(' ', "14:29:00", "Using log file IP_1.LOG") +
+                                       line('^', "14:29:00", "CONNECT To 192.0.2.7") +
+                                       dataLine('=', date, "14:29:00", "Address", "2:5020/1") +
+                                       line(' ', "14:29:00", "Session aborted");
+    // A session whose address line is stamped an hour before, and whose
+    // time entry's stamp alone lies in the window.
+    const std::string timeInWindow =
+        line(' ', "13:31:00", "Using log file IP_1.LOG") + line('^', "13:31:00", "CONNECT To 192.0.2.7") +
+        dataLine('=', date, "13:31:00", "Address", "2:5020/1") +
+        dataLine('=', date, "13:31:00", "Time", "Tue, 22 Dec 2026 14:31:52 +0000") +
+        line(' ', "14:31:30", "Session aborted");
+    runCases({{"a stranger's forgery after the node's session", session + stranger, nodeRecord,
+               now, entry + forgedEntry + twoConnections, 5},
+              {"the node's own attempt a minute before, over another connection",
+               attempt + session, nodeRecord, now, entry + twoConnections, 5},
+              {"a stranger's forgery after a log line alone", session + stranger.substr(stranger.find('\n') + 1),
+               nodeRecord, now, entry + forgedEntry + twoConnections, 5},
+              {"a stranger's forgery after a connect line alone",
+               session + stranger.substr(0, stranger.find('\n') + 1) +
+                   stranger.substr(stranger.find("  22-Dec-2026 14:32:05      M_NUL")),
+               nodeRecord, now, entry + forgedEntry + twoConnections, 5},
+              {"an attempt before the window", earlierAttempt + session, nodeRecord, now, stepped, 0},
+              {"a session in the window by its time entry's stamp alone", timeInWindow + session,
+               nodeRecord, now,
+               "\nremote time 14:31:52\n local time 14:31:30\n  diff time 22 sec\n"
+               "\n* Session not accepted by the mailer, skipped\n" + entry + twoConnections, 5},
+              {"a session in the window by its time entry's stamp alone, over the last one's connection",
+               line(' ', "13:31:00", "Using log file IP_1.LOG") +
+                   line('^', "13:31:00", "CONNECT From 192.0.2.7 #24554") +
+                   timeInWindow.substr(timeInWindow.find("= 22-Dec-2026 13:31:00    Address")) +
+                   session.substr(session.find("= 22-Dec-2026 14:31:42    Address")),
+               nodeRecord, now,
+               "\nremote time 14:31:52\n local time 14:31:30\n  diff time 22 sec\n"
+               "\n* Session not accepted by the mailer, skipped\n" + stepped, 0},
+              {"a connection between a session's address line and its time entry",
+               earlierAttempt.substr(0, earlierAttempt.find("  22-Dec-2026 14:29:00 Session aborted")) +
+                   line(' ', "14:31:40", "Using log file IP_1.LOG") +
+                   line('^', "14:31:40", "CONNECT From 192.0.2.7 #24554") +
+                   line(' ', "14:31:40", "     M_NUL : x") +
+                   dataLine('=', date, "14:31:40", "Time", "Tue, 22 Dec 2026 14:31:52 +0000") +
+                   line(' ', "14:31:40", "Session aborted") +
+                   session.substr(session.find("= 22-Dec-2026 14:31:42    Address")),
+               nodeRecord, now,
+               "\nremote time 14:31:52\n local time 14:31:40\n  diff time 12 sec\n"
+               "\n* Session not accepted by the mailer, skipped\n" + entry + twoConnections, 5},
+              {"the same, the address line stamped days before",
+               line(' ', "14:29:00", "Using log file IP_1.LOG") +
+                   line('^', "14:29:00", "CONNECT To 192.0.2.7") +
+                   dataLine('=', "19-Dec-2026", "14:29:00", "Address", "2:5020/1") +
+                   line(' ', "14:31:40", "Using log file IP_1.LOG") +
+                   line('^', "14:31:40", "CONNECT From 192.0.2.7 #24554") +
+                   line(' ', "14:31:40", "     M_NUL : x") +
+                   dataLine('=', date, "14:31:40", "Time", "Tue, 22 Dec 2026 14:31:52 +0000") +
+                   line(' ', "14:31:40", "Session aborted") +
+                   session.substr(session.find("= 22-Dec-2026 14:31:42    Address")),
+               nodeRecord, now,
+               "\nremote time 14:31:52\n local time 14:31:40\n  diff time 12 sec\n"
+               "\n* Session not accepted by the mailer, skipped\n" + entry + twoConnections, 5},
+              {"the node's only session, its address line stamped days before",
+               line(' ', "14:31:42", "Using log file IP_1.LOG") +
+                   line('^', "14:31:42", "CONNECT From 192.0.2.7 #24554") +
+                   dataLine('=', "19-Dec-2026", "14:31:42", "Address", "2:5020/1") +
+                   session.substr(session.find("= 22-Dec-2026 14:31:42       Time")),
+               nodeRecord, now, stepped, 0},
+              {"the same lines over one connection",
+               line(' ', "14:31:00", "Using log file IP_1.LOG") +
+                   line('^', "14:31:00", "CONNECT From 192.0.2.7 #24554") +
+                   dataLine('=', date, "14:31:00", "Address", "2:5020/1") +
+                   line(' ', "14:31:00", "     M_NUL : CONNECT From 192.0.2.8 #1") +
+                   line(' ', "14:31:00", " Using log file IP_2.LOG") +
+                   dataLine('=', date, "14:31:00", "Station", "Using log file IP_2.LOG") +
+                   dataLine('=', date, "14:31:42", "Address", "2:5020/1") +
+                   dataLine('=', date, "14:31:42", "Time", "Tue, 22 Dec 2026 14:31:52 +0000") +
+                   line(' ', "14:31:42", "Password-protected session (auth=CRAM-MD5)"),
+               nodeRecord, now, stepped, 0}},
+             ipLayout);
+}
+
+TEST(Record, ForgeriesAndOldSessionsNeverStep) {
+    // A caller lists the node's address and sends as its password text that
+    // ends the refusal's quote and writes a session; the mailer echoes it,
+    // aborts the session, and records the address it claimed.
+    const std::string password = "x\"\r\n" + forged("14:31:42", "Tue, 22 Dec 2026 15:31:52 +0000") +
+                                 "  22-Dec-2026 14:31:42 x";
+    const std::string echoed =
+        line(' ', "14:31:42", "Using log file IP_1.LOG") + line('^', "14:31:42", "CONNECT From 198.51.100.9 #41000") +
+        dataLine('=', date, "14:31:42", "Address", "2:5020/1") +
+        line('*', "14:31:42", "Remote presented \"" + password + "\" when \"secret\" required for 2:5020/1") +
+        line(' ', "14:31:43", "Session aborted");
+    const std::string aborted = "\nremote time 15:31:52\n local time 14:31:42\n  diff time 3610 sec\n"
+                                "\n* Session not accepted by the mailer, skipped\n"
+                                "* No time from the last session, clock left alone\n";
+    // Another node, which holds its own password, sends a TIME that holds
+    // a session of the node; the mailer's verdict on its own session follows.
+    const std::string otherTime = "Tue, 22 Dec 2026 14:31:42 +0000\r\n" +
+                                  dataLine('=', date, "14:31:42", "Address", "2:5020/1") +
+                                  "= 22-Dec-2026 14:31:42       Time : Tue, 22 Dec 2026 15:31:52 +0000";
+    const std::string otherNodeSession =
+        line(' ', "14:31:42", "Using log file IP_1.LOG") + line('^', "14:31:42", "CONNECT From 198.51.100.9 #41000") +
+        dataLine('=', date, "14:31:42", "Address", "2:5020/7") +
+        dataLine('=', date, "14:31:42", "Time", otherTime) +
+        line(' ', "14:31:42", "Remote has 0b of mail and 0b of files for us") +
+        line(' ', "14:31:42", "Password-protected session (auth=CRAM-MD5)") +
+        line(' ', "14:31:42", "Session completed successfully");
+    const std::string yesterday = recordOf(start - 86400, length, incoming | authenticated);
+    runCases({{"a forgery in the echoed password, with its record", echoed,
+               recordOf(start, length, incoming), now, aborted, 5},
+              {"the same without a record", echoed, noRecordFile, now, aborted, 5},
+              {"another node's TIME, the node's last session yesterday", otherNodeSession,
+               yesterday + otherNode, now,
+               "\nremote time 15:31:52\n local time 14:31:42\n  diff time 3610 sec\n" +
+                   endedAgo(86400 + 5), 5},
+              {"the node's older session, its new one recorded in another log",
+               binkpSession("14:20:00"), nodeRecord, now,
+               "\nremote time 14:31:52\n local time 14:20:0\n  diff time 712 sec\n" + notRecorded, 5},
+              {"a rerun with no new session", binkpSession("14:31:42"), nodeRecord, end + 600,
+               entry + endedAgo(600), 5}},
+             ipLayout);
+}
+
+// New York's zone, its rules written out: 1 Nov 2026 repeats 01:00 to 01:59.
+const char* const newYork = "EST5EDT,M3.2.0,M11.1.0";
+
+TEST(Record, TheRecordPicksTheReadingOfARepeatedHour) {
+    const long long summer = 1793509842; // 01:10:42 EDT, 05:10:42 UTC
+    const long long winter = summer + 3600; // 01:10:42 EST
+    struct {
+        const char* why;
+        long long reading;
+        const char* remote; // 10 s after that reading
+    } cases[] = {
+        {"the first reading", summer, "Sun, 01 Nov 2026 05:10:52 +0000"},
+        {"the second", winter, "Sun, 01 Nov 2026 06:10:52 +0000"},
+    };
+    for (const auto& c : cases) {
+        const std::string day = "01-Nov-2026";
+        std::string log = dataLine('=', day, "01:10:42", "Address", "2:5020/1") +
+                          dataLine('=', day, "01:10:42", "Time", c.remote) +
+                          logLine(' ', day, "01:10:42", "Password-protected session (auth=CRAM-MD5)");
+        runCases({{c.why, log, recordOf(c.reading - 10, length, authenticated), c.reading + 25,
+                   "\nremote time 1:10:52\n local time 1:10:42\n  diff time 10 sec\n"
+                   "\n* Current date is Sun Nov 01 01:11:07 2026\n"
+                   "* New date is Sun Nov 01 01:11:17 2026\n", 0}},
+                 ipLayout, "IP_1.LOG", newYork);
+    }
 }
 
 } // namespace
