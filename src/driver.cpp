@@ -5,6 +5,7 @@
 
 #include "clock.h"
 #include "node_address.h"
+#include "paths.h"
 #include "report.h"
 #include "session_record.h"
 

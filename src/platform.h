@@ -25,10 +25,10 @@ struct Platform {
 
 extern const Platform realPlatform;
 
-// The path of the file `name` in the folder of the file at `path`: the text
-// of `path` up to its last separator, as the system counts separators, then
-// `name`; no link is followed. Allocated, never freed, since a run is short.
-char* pathBeside(const char* path, const char* name);
+// How much of `path` names its folder: its text up to and including its
+// last separator, as the system counts separators; 0 for none. No link is
+// followed.
+size_t folderLength(const char* path);
 
 // The system's own words for a code that setClock returned.
 const char* errorText(int code);

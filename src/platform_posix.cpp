@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <clocale>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -104,15 +103,9 @@ static FILE* realOpenReadOnly(void*, const char* path, int& error) {
 
 const Platform realPlatform = {realNow, realSetClock, realOpenLog, realOpenReadOnly, nullptr};
 
-char* pathBeside(const char* path, const char* name) {
+size_t folderLength(const char* path) {
     const char* slash = strrchr(path, '/');
-    size_t folder = slash ? static_cast<size_t>(slash - path) + 1 : 0;
-    char* beside = static_cast<char*>(malloc(folder + strlen(name) + 1));
-    if (beside) {
-        memcpy(beside, path, folder);
-        strcpy(beside + folder, name);
-    }
-    return beside;
+    return slash ? static_cast<size_t>(slash - path) + 1 : 0;
 }
 
 const char* errorText(int code) { return strerror(code); }

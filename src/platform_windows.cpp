@@ -129,18 +129,13 @@ static FILE* realOpenReadOnly(void*, const char* path, int& error) {
 
 const Platform realPlatform = {realNow, realSetClock, realOpenLog, realOpenReadOnly, nullptr};
 
-char* pathBeside(const char* path, const char* name) {
+size_t folderLength(const char* path) {
     // A folder ends in either slash, or in the colon of a drive.
     size_t folder = 0;
     for (size_t i = 0; path[i]; i++)
         if (path[i] == '\\' || path[i] == '/' || path[i] == ':')
             folder = i + 1;
-    char* beside = static_cast<char*>(malloc(folder + strlen(name) + 1));
-    if (beside) {
-        memcpy(beside, path, folder);
-        strcpy(beside + folder, name);
-    }
-    return beside;
+    return folder;
 }
 
 // Where the report goes: a console takes it as UTF-16, whatever its code

@@ -222,6 +222,21 @@ TEST(Record, OneConnectionShowsTheNodeAtItsRecordedTime) {
         dataLine('=', date, "13:31:00", "Address", "2:5020/1") +
         dataLine('=', date, "13:31:00", "Time", "Tue, 22 Dec 2026 14:31:52 +0000") +
         line(' ', "14:31:30", "Session aborted");
+    // The node's attempt on one connection, whose time entry a caller on the
+    // next one writes in the window, before the node's own session there.
+    auto attemptTimedOnAnotherConnection = [&](const std::string& addressDate) {
+        return line(' ', "14:29:00", "Using log file IP_1.LOG") +
+               line('^', "14:29:00", "CONNECT To 192.0.2.7") +
+               dataLine('=', addressDate, "14:29:00", "Address", "2:5020/1") +
+               line(' ', "14:31:40", "Using log file IP_1.LOG") +
+               line('^', "14:31:40", "CONNECT From 192.0.2.7 #24554") +
+               line(' ', "14:31:40", "     M_NUL : x") +
+               dataLine('=', date, "14:31:40", "Time", "Tue, 22 Dec 2026 14:31:52 +0000") +
+               line(' ', "14:31:40", "Session aborted") +
+               session.substr(session.find("= 22-Dec-2026 14:31:42    Address"));
+    };
+    const std::string splitEntry = "\nremote time 14:31:52\n local time 14:31:40\n  diff time 12 sec\n"
+                                   "\n* Session not accepted by the mailer, skipped\n";
     runCases({{"a stranger's forgery after the node's session", session + stranger, nodeRecord,
                now, entry + forgedEntry + twoConnections, 5},
               {"the node's own attempt a minute before, over another connection",
@@ -246,29 +261,11 @@ TEST(Record, OneConnectionShowsTheNodeAtItsRecordedTime) {
                "\nremote time 14:31:52\n local time 14:31:30\n  diff time 22 sec\n"
                "\n* Session not accepted by the mailer, skipped\n" + stepped, 0},
               {"a connection between a session's address line and its time entry",
-               earlierAttempt.substr(0, earlierAttempt.find("  22-Dec-2026 14:29:00 Session aborted")) +
-                   line(' ', "14:31:40", "Using log file IP_1.LOG") +
-                   line('^', "14:31:40", "CONNECT From 192.0.2.7 #24554") +
-                   line(' ', "14:31:40", "     M_NUL : x") +
-                   dataLine('=', date, "14:31:40", "Time", "Tue, 22 Dec 2026 14:31:52 +0000") +
-                   line(' ', "14:31:40", "Session aborted") +
-                   session.substr(session.find("= 22-Dec-2026 14:31:42    Address")),
-               nodeRecord, now,
-               "\nremote time 14:31:52\n local time 14:31:40\n  diff time 12 sec\n"
-               "\n* Session not accepted by the mailer, skipped\n" + entry + twoConnections, 5},
+               attemptTimedOnAnotherConnection(date), nodeRecord, now,
+               splitEntry + entry + twoConnections, 5},
               {"the same, the address line stamped days before",
-               line(' ', "14:29:00", "Using log file IP_1.LOG") +
-                   line('^', "14:29:00", "CONNECT To 192.0.2.7") +
-                   dataLine('=', "19-Dec-2026", "14:29:00", "Address", "2:5020/1") +
-                   line(' ', "14:31:40", "Using log file IP_1.LOG") +
-                   line('^', "14:31:40", "CONNECT From 192.0.2.7 #24554") +
-                   line(' ', "14:31:40", "     M_NUL : x") +
-                   dataLine('=', date, "14:31:40", "Time", "Tue, 22 Dec 2026 14:31:52 +0000") +
-                   line(' ', "14:31:40", "Session aborted") +
-                   session.substr(session.find("= 22-Dec-2026 14:31:42    Address")),
-               nodeRecord, now,
-               "\nremote time 14:31:52\n local time 14:31:40\n  diff time 12 sec\n"
-               "\n* Session not accepted by the mailer, skipped\n" + entry + twoConnections, 5},
+               attemptTimedOnAnotherConnection("19-Dec-2026"), nodeRecord, now,
+               splitEntry + entry + twoConnections, 5},
               {"the node's only session, its address line stamped days before",
                line(' ', "14:31:42", "Using log file IP_1.LOG") +
                    line('^', "14:31:42", "CONNECT From 192.0.2.7 #24554") +

@@ -2,10 +2,12 @@
 // of the command line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "capture.h"
 #include "mailer_record.h"
+#include "paths.h"
 #include "session_record.h"
 
 namespace {
@@ -125,6 +127,23 @@ TEST(SessionRecord, EveryFieldAtItsPlace) {
     // The fixtures' writer lays a record out the same way.
     EXPECT_EQ(mailerRecord({2, 5020, 1, 3, 0x698a2b3c, 95, 0x1d}).substr(0, 16),
               std::string(reinterpret_cast<const char*>(bytes), 16));
+}
+
+std::string recordBeside(const char* log) {
+    char* path = pathBeside(log, "binary_log");
+    std::string text = path;
+    free(path);
+    return text;
+}
+
+TEST(Paths, TheRecordLiesInTheLogsFolder) {
+    EXPECT_EQ(recordBeside("/var/log/argus/IP_1.LOG"), "/var/log/argus/binary_log");
+    EXPECT_EQ(recordBeside("IP_1.LOG"), "binary_log");
+    EXPECT_EQ(recordBeside("/IP_1.LOG"), "/binary_log");
+    EXPECT_EQ(recordBeside("logs/"), "logs/binary_log");
+    // A backslash or a colon is part of a name here.
+    EXPECT_EQ(recordBeside("c:\\argus\\IP_1.LOG"), "binary_log");
+    EXPECT_EQ(recordBeside("a:b/c:IP_1.LOG"), "a:b/binary_log");
 }
 
 } // namespace
