@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 static unsigned long long state = 88172645463325252ull;
 
@@ -40,10 +41,26 @@ static const char* const files[] = {"NODEDIFF.A54", "FIDONEWS.ZIP", "SEGMENT.ARC
 
 static const char* const weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
+// The date that `day` days after 22 Dec 2026 falls on, as a stamp writes it
+// (`date`, 16 bytes), and as BinkP's time does, with its weekday (32 bytes).
+static void dateOf(int day, char* date, char* weekday) {
+    time_t t = static_cast<time_t>(1797897600LL + 86400LL * day); // 22-Dec-2026 00:00 UTC
+    struct tm tm;
+    gmtime_r(&t, &tm);
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    snprintf(date, 16, "%02d-%s-%04d", tm.tm_mday, months[tm.tm_mon], tm.tm_year + 1900);
+    snprintf(weekday, 32, "%s, %02d %s %04d", weekdays[tm.tm_wday], tm.tm_mday, months[tm.tm_mon],
+             tm.tm_year + 1900);
+}
+
 struct Writer {
     bool ip;
     long long written = 0;
     int seconds = 0; // time of day of the next line
+    int day = 0;     // of the next line, from 22 Dec 2026 on
+    char date[16] = "22-Dec-2026";
+    char binkpDate[32] = "Tue, 22 Dec 2026";
 
     void line(const char* format, ...) {
         char text[256];
@@ -58,71 +75,78 @@ struct Writer {
 
     // The time of the next line's stamp.
     const char* stamp(char* text) {
-        seconds = (seconds + next(40)) % 86400;
+        seconds += next(40);
+        if (seconds >= 86400) {
+            // A stamp shows the day it was written on, as the mailer's do.
+            seconds -= 86400;
+            dateOf(++day, date, binkpDate);
+        }
         snprintf(text, 16, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
         return text;
     }
 
     void session(const char* address, int skew) {
         char t[16], remote[16], local[16];
-        line("  22-Dec-2026 %s Calling %s (%s)", stamp(t), address, cities[next(10)]);
-        line("  22-Dec-2026 %s Connect 33600/ARQ/V34/LAPM/V42BIS", stamp(t));
+        line("  %s %s Calling %s (%s)", date, stamp(t), address, cities[next(10)]);
+        line("  %s %s Connect 33600/ARQ/V34/LAPM/V42BIS", date, stamp(t));
         stamp(local);
-        line("= 22-Dec-2026 %s    Station : %s Station", local, cities[next(10)]);
-        line("= 22-Dec-2026 %s    Address : %s %s.1@fidonet", local, address, address);
-        line(": 22-Dec-2026 %s      SysOp : %s from %s", local, sysops[next(6)], cities[next(10)]);
-        line(": 22-Dec-2026 %s     Mailer : SomeMailer/1.01", local);
-        int r = ((seconds + skew) % 86400 + 86400) % 86400;
-        snprintf(remote, sizeof remote, "%02d:%02d:%02d", r / 3600, r / 60 % 60, r % 60);
-        line(ip ? "= 22-Dec-2026 %s       Time : Tue 22 Dec %s" : "= 22-Dec-2026 %s       Time : 22-Dec-2026 %s",
-             local, remote);
-        line("  22-Dec-2026 %s Traffic: %u mail, %u files", local, next(9), next(9));
-        line("* 22-Dec-2026 %s Password-protected session (auth=CRAM-MD5)", local);
-        int transfers = next(6);
-        for (int i = 0; i < transfers; i++)
-            line(next(2) ? "  22-Dec-2026 %s Sent %s" : "  22-Dec-2026 %s Received %s", stamp(t), files[next(6)]);
-        line("  22-Dec-2026 %s Session completed", stamp(t));
-    }
-
-    // A session as the mailer writes it today. The stamp's date is 22 Dec
-    // 2026, a Tuesday; BinkP's zone is UTC, which the benchmark runs in.
-    void mailerSession(const char* address, int skew, bool refused) {
-        char t[16], remote[16], local[16];
-        line("  22-Dec-2026 %s Calling %s (%s)", stamp(t), address, cities[next(10)]);
-        line(ip ? "  22-Dec-2026 %s Connect TCP/IP binkp" : "  22-Dec-2026 %s Connect 33600/ARQ/V34/LAPM/V42BIS", stamp(t));
-        stamp(local);
-        line("= 22-Dec-2026 %s    Station : %s Station", local, cities[next(10)]);
-        line("= 22-Dec-2026 %s    Address : %s %s.1@fidonet", local, address, address);
-        line(": 22-Dec-2026 %s      SysOp : %s from %s", local, sysops[next(6)], cities[next(10)]);
-        line(": 22-Dec-2026 %s     Number : 7-095-123-45-67", local);
-        line(": 22-Dec-2026 %s      Flags : XA,V34,CM,IBN", local);
-        line(ip ? ": 22-Dec-2026 %s     Mailer : binkd/1.1a-115/Linux binkp/1.1" : ": 22-Dec-2026 %s     Mailer : SomeMailer/1.01", local);
+        line("= %s %s    Station : %s Station", date, local, cities[next(10)]);
+        line("= %s %s    Address : %s %s.1@fidonet", date, local, address, address);
+        line(": %s %s      SysOp : %s from %s", date, local, sysops[next(6)], cities[next(10)]);
+        line(": %s %s     Mailer : SomeMailer/1.01", date, local);
         int r = ((seconds + skew) % 86400 + 86400) % 86400;
         snprintf(remote, sizeof remote, "%02d:%02d:%02d", r / 3600, r / 60 % 60, r % 60);
         if (ip)
-            line("= 22-Dec-2026 %s       Time : %s, 22 Dec 2026 %s +0000", local, weekdays[2], remote);
+            line("= %s %s       Time : Tue 22 Dec %s", date, local, remote);
         else
-            line("= 22-Dec-2026 %s       Time : 22-Dec-2026 %s", local, remote);
-        line("  22-Dec-2026 %s Traffic: %u mail, %u files", local, next(9), next(9));
+            line("= %s %s       Time : %s %s", date, local, date, remote);
+        line("  %s %s Traffic: %u mail, %u files", date, local, next(9), next(9));
+        line("* %s %s Password-protected session (auth=CRAM-MD5)", date, local);
+        int transfers = next(6);
+        for (int i = 0; i < transfers; i++)
+            line(next(2) ? "  %s %s Sent %s" : "  %s %s Received %s", date, stamp(t), files[next(6)]);
+        line("  %s %s Session completed", date, stamp(t));
+    }
+
+    // A session as the mailer writes it today, from 22 Dec 2026 on; BinkP's
+    // zone is UTC, which the benchmark runs in.
+    void mailerSession(const char* address, int skew, bool refused) {
+        char t[16], remote[16], local[16];
+        line("  %s %s Calling %s (%s)", date, stamp(t), address, cities[next(10)]);
+        line(ip ? "  %s %s Connect TCP/IP binkp" : "  %s %s Connect 33600/ARQ/V34/LAPM/V42BIS", date, stamp(t));
+        stamp(local);
+        line("= %s %s    Station : %s Station", date, local, cities[next(10)]);
+        line("= %s %s    Address : %s %s.1@fidonet", date, local, address, address);
+        line(": %s %s      SysOp : %s from %s", date, local, sysops[next(6)], cities[next(10)]);
+        line(": %s %s     Number : 7-095-123-45-67", date, local);
+        line(": %s %s      Flags : XA,V34,CM,IBN", date, local);
+        line(ip ? ": %s %s     Mailer : binkd/1.1a-115/Linux binkp/1.1" : ": %s %s     Mailer : SomeMailer/1.01", date, local);
+        int r = ((seconds + skew) % 86400 + 86400) % 86400;
+        snprintf(remote, sizeof remote, "%02d:%02d:%02d", r / 3600, r / 60 % 60, r % 60);
+        if (ip)
+            line("= %s %s       Time : %s %s +0000", date, local, binkpDate, remote);
+        else
+            line("= %s %s       Time : %s %s", date, local, date, remote);
+        line("  %s %s Traffic: %u mail, %u files", date, local, next(9), next(9));
         if (refused) {
-            line("* 22-Dec-2026 %s Remote presented no password when \"secret\" required for %s", local, address);
-            line("* 22-Dec-2026 %s Password security violation - disconnecting", local);
+            line("* %s %s Remote presented no password when \"secret\" required for %s", date, local, address);
+            line("* %s %s Password security violation - disconnecting", date, local);
         } else {
-            line("  22-Dec-2026 %s Password-protected session (auth=CRAM-MD5)", local);
+            line("  %s %s Password-protected session (auth=CRAM-MD5)", date, local);
         }
         int transfers = 2 + next(11);
         for (int i = 0; i < transfers; i++)
-            line(next(2) ? "  22-Dec-2026 %s Sent %s, %u bytes" : "  22-Dec-2026 %s Received %s, %u bytes",
+            line(next(2) ? "  %s %s Sent %s, %u bytes" : "  %s %s Received %s, %u bytes", date,
                  stamp(t), files[next(6)], 1000 + next(90000));
-        line("  22-Dec-2026 %s Session completed", stamp(t));
+        line("  %s %s Session completed", date, stamp(t));
     }
 
     void noise() {
         char t[16];
         switch (next(3)) {
-        case 0: line("  22-Dec-2026 %s Busy", stamp(t)); break;
-        case 1: line("  22-Dec-2026 %s No carrier", stamp(t)); break;
-        default: line("  22-Dec-2026 %s Ringing, no answer", stamp(t)); break;
+        case 0: line("  %s %s Busy", date, stamp(t)); break;
+        case 1: line("  %s %s No carrier", date, stamp(t)); break;
+        default: line("  %s %s Ringing, no answer", date, stamp(t)); break;
         }
     }
 };

@@ -53,29 +53,29 @@ static bool names(const NodeAddress& a, const unsigned char* b) {
 
 RecordSearch lastRecordOf(FILE* records, const NodeAddress& one, const NodeAddress& two,
                           SessionRecord& last) {
-    // Whole records a read at a time; a record that a read splits waits for
-    // the next one at the buffer's start.
+    // From the end back, whole records a read at a time: the node's last
+    // record is most often among the last. Records appended meanwhile come
+    // after the run's session, and a last one cut short is being written.
     static unsigned char buffer[recordSize * 2048];
-    size_t held = 0;
-    bool found = false;
-    for (;;) {
-        size_t got = fread(buffer + held, 1, sizeof buffer - held, records);
-        if (got == 0) {
-            if (ferror(records))
-                return recordUnreadable;
-            break;
-        }
-        held += got;
-        size_t whole = held - held % recordSize;
-        for (size_t at = 0; at < whole; at += recordSize) {
-            if (names(one, buffer + at) || names(two, buffer + at)) {
-                last = decodeRecord(buffer + at);
-                found = true;
+    if (fseek(records, 0, SEEK_END) != 0)
+        return recordUnreadable;
+    long size = ftell(records);
+    if (size < 0)
+        return recordUnreadable;
+    long end = size - size % recordSize;
+    while (end > 0) {
+        long from = end > static_cast<long>(sizeof buffer) ? end - static_cast<long>(sizeof buffer) : 0;
+        size_t length = static_cast<size_t>(end - from);
+        if (fseek(records, from, SEEK_SET) != 0 || fread(buffer, 1, length, records) != length)
+            return recordUnreadable;
+        for (size_t at = length; at > 0; at -= recordSize) {
+            const unsigned char* record = buffer + at - recordSize;
+            if (names(one, record) || names(two, record)) {
+                last = decodeRecord(record);
+                return recordFound;
             }
         }
-        for (size_t i = whole; i < held; i++)
-            buffer[i - whole] = buffer[i];
-        held -= whole;
+        end = from;
     }
-    return found ? recordFound : noRecordOfNode;
+    return noRecordOfNode;
 }

@@ -42,7 +42,8 @@ enum RecordSearch {
     recordFound,
 };
 
-// Reads the file to its end and finds the last record whose address is `one`
-// or `two`; a record cut short at the end (being written) is left out.
+// Finds the last record in the file whose address is `one` or `two`; a
+// record cut short at the end (being written) is left out. The file must be
+// one that can be read at any place, as a regular file can.
 RecordSearch lastRecordOf(FILE* records, const NodeAddress& one, const NodeAddress& two,
                           SessionRecord& last);

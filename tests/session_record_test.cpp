@@ -59,6 +59,13 @@ RecordFields fields(unsigned node, unsigned point, long long start) {
     return {2, 5020, node, point, start, 30, authenticated};
 }
 
+std::string many(const std::string& record, int count) {
+    std::string records;
+    for (int i = 0; i < count; i++)
+        records += record;
+    return records;
+}
+
 TEST(SessionRecord, TheLastOfTheNodesRecordsCounts) {
     const std::string one = mailerRecord(fields(1, 0, 100));
     const std::string point = mailerRecord(fields(1, 5, 200));
@@ -86,6 +93,9 @@ TEST(SessionRecord, TheLastOfTheNodesRecordsCounts) {
          "2:70000/1", nullptr, noRecordOfNode, 0},
         {"a record cut short is left out", one + later.substr(0, 27), "2:5020/1", nullptr,
          recordFound, 100},
+        {"far from the end, many reads back", one + later + many(other, 5000), "2:5020/1", nullptr,
+         recordFound, 400},
+        {"none among many", many(other, 5000), "2:5020/1", nullptr, noRecordOfNode, 0},
         {"only whole records from the start are read", std::string(14, '\0') + one, "2:5020/1",
          nullptr, noRecordOfNode, 0},
     };
