@@ -30,7 +30,9 @@ const char* const verdictTexts[] = {
 // What a remote may send as its time, in either shape the mailer writes, and
 // near misses of them.
 const char* const binkpZones[] = {"+0300", "-0500", "+0000", "+0530", "-1200", "+1400",
-                                  "+2400", "+0360", "0300", "+03", "+0300 (MSK)"};
+                                  "+2400", "+0360", "0300", "+03", "+0300 (MSK)",
+                                  // the largest hour and minute, west with minutes
+                                  "+2300", "+0059", "-0330", "-2359"};
 const char* const mailers[] = {"binkd/1.1a-115/Linux binkp/1.1", "Argus/3.210/ binkp/1.0",
                                "Argus", "xArgus/3.210", "SomeMailer/1.01", "Argus/"};
 const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -158,9 +160,10 @@ struct Maker {
         text += ' ';
     }
 
-    void mailerLine(char tag, const char* name, const std::string& value) {
+    void mailerLine(char tag, const char* name, const std::string& value,
+                    const char* colon = " : ") {
         mailerStamp(tag);
-        text += std::string(10 - std::string(name).size(), ' ') + name + " : " + value + lineEnd;
+        text += std::string(10 - std::string(name).size(), ' ') + name + colon + value + lineEnd;
     }
 
     // The remote's time in one of the shapes the mailer writes, or a near
@@ -174,11 +177,21 @@ struct Maker {
                      2000 + below(40), clock);
         } else {
             int day = below(8) ? 1 + below(31) : below(40);
-            const char* pad[] = {"%s, %2d %s %04d %s %s", "%s, %d %s %04d %s %s",
-                                 "%s, %02d %s %04d %s %s", "%s,   %d %s %04d %s %s"};
+            const char* month = months[below(13)];
             int year = below(6) ? 2026 + below(3) : 1960 + below(1100);
-            snprintf(t, sizeof t, pad[below(8) ? below(3) : 3], weekdays[below(8)], day,
-                     months[below(13)], year, clock, binkpZones[below(11)]);
+            if (below(8) == 0) { // a leap day of a century, which only 2000 has
+                day = 29;
+                month = "Feb";
+                year = below(2) ? 2000 : 2100;
+            }
+            // The shapes that are read, then separators missing or doubled.
+            const char* pad[] = {"%s, %2d %s %04d %s %s", "%s, %d %s %04d %s %s",
+                                 "%s, %02d %s %04d %s %s", "%s,  %02d %s %04d %s %s",
+                                 "%s,   %d %s %04d %s %s", "%s,%d %s %04d %s %s",
+                                 "%s, %d %s %04d %s%s"};
+            int zones = sizeof binkpZones / sizeof binkpZones[0];
+            snprintf(t, sizeof t, pad[below(8) ? below(4) : 4 + below(3)], weekdays[below(8)], day,
+                     month, year, clock, binkpZones[below(zones)]);
         }
         std::string time = t;
         if (below(4) == 0)
@@ -219,8 +232,8 @@ struct Maker {
             mailerLine(':', "SysOp", below(2) ? forged(log) : "Olga from Moscow");
         if (below(2))
             mailerLine(':', "Mailer", mailers[below(6)]);
-        if (below(8))
-            mailerLine('=', "Time", remoteTime());
+        if (below(8)) // now and then with no space after the colon
+            mailerLine('=', "Time", remoteTime(), below(10) ? " : " : " :");
         if (below(6) == 0)
             mailerLine(':', "M_NUL", below(2) ? "TRF 0 0" : "Password-protected session");
         int ends = below(4);

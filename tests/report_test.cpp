@@ -18,6 +18,9 @@ TEST(Report, DateText) {
         {888829507, "Mon Mar 02 09:05:07 1998\n"}, // the day keeps its leading zero
         {1797951600, "Tue Dec 22 15:00:00 2026\n"},
         {4102444800, "Fri Jan 01 00:00:00 2100\n"},
+        // The first and the last second whose year has four digits.
+        {-62167219200, "Sat Jan 01 00:00:00 0000\n"},
+        {253402300799, "Fri Dec 31 23:59:59 9999\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(std::string(dateText(c.t).text), c.text) << c.t;
@@ -25,9 +28,12 @@ TEST(Report, DateText) {
 
 TEST(Report, DateTextOfATimeTheSystemCannotTell) {
     // A year past what a struct tm holds: no name is looked up with what the
-    // system did not give.
+    // system did not give. Nor a year outside the four digits the text has
+    // for it: the second before year 0 and the second after 9999.
     useUtc();
-    EXPECT_STREQ(dateText(std::numeric_limits<time_t>::max()).text, "??? ??? ?? ??:??:?? ????\n");
+    for (time_t t : {std::numeric_limits<time_t>::max(), static_cast<time_t>(-62167219201),
+                     static_cast<time_t>(253402300800)})
+        EXPECT_STREQ(dateText(t).text, "??? ??? ?? ??:??:?? ????\n") << t;
 }
 
 TEST(Report, DateTextIsLocalTime) {

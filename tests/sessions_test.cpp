@@ -86,8 +86,19 @@ TEST(TimeShapes, WhatTheMailerWrites) {
          ten, lines("6:31:52", "14:31:42", -28790), 10, -28790},
         {"BinkP west of UTC", session("2:5020/1", "Tue, 22 Dec 2026 06:31:40 -0500"),
          lines("14:31:40", "14:31:42", -2), lines("6:31:40", "14:31:42", -28802), -2, -28802},
+        {"BinkP west of UTC with minutes",
+         session("2:5020/1", "Tue, 22 Dec 2026 08:01:52 -0330"), ten,
+         lines("6:31:52", "14:31:42", -28790), 10, -28790},
+        {"BinkP at the zone's largest hour", session("2:5020/1", "Wed, 23 Dec 2026 10:31:52 +2300"),
+         ten, lines("6:31:52", "14:31:42", -28790), 10, -28790},
+        {"BinkP at the zone's largest minute",
+         session("2:5020/1", "Tue, 22 Dec 2026 12:30:52 +0059"), ten,
+         lines("6:31:52", "14:31:42", -28790), 10, -28790},
         {"binkd's day padded by a space, and the zone's name",
          session("2:5020/1", "Wed,  2 Dec 2026 14:31:52 +0300 (MSK)", "02-Dec-2026 14:31:42"), ten,
+         lines("6:31:52", "14:31:42", -28790), 10, -28790},
+        {"two spaces, then a day of two digits",
+         session("2:5020/1", "Tue,  22 Dec 2026 14:31:52 +0300"), ten,
          lines("6:31:52", "14:31:42", -28790), 10, -28790},
         {"a day of one digit", session("2:5020/1", "Wed, 2 Dec 2026 14:31:52 +0300", "02-Dec-2026 14:31:42"),
          ten, lines("6:31:52", "14:31:42", -28790), 10, -28790},
@@ -101,6 +112,14 @@ TEST(TimeShapes, WhatTheMailerWrites) {
         {"a year ahead, less than a day of it counts",
          session("2:5020/1", "Wed, 22 Dec 2027 14:31:52 +0300"), ten,
          lines("6:31:52", "14:31:42", -28790), 10, -28790},
+        {"29 February of 2000, a century that is a leap year",
+         session("2:5020/1", "Tue, 29 Feb 2000 14:31:52 +0300"), ten,
+         lines("6:31:52", "14:31:42", -28790), 10, -28790},
+        // Exactly twelve hours behind keeps its sign, which only the days
+        // between the two dates decide.
+        {"the last day of February against the first of March",
+         session("2:5020/1", "Sat, 28 Feb 2026 23:00:00 +0000", "01-Mar-2026 14:00:00"),
+         lines("2:0:0", "14:0:0", -43200), lines("18:0:0", "14:0:0", 14400), -43200, 14400},
         {"this very mailer: UTC, whatever zone it names",
          session("2:5020/1", "Tue, 22 Dec 2026 11:31:52 +0300", now, argus), ten,
          lines("6:31:52", "14:31:42", -28790), 10, -28790},
@@ -155,6 +174,10 @@ TEST(TimeShapes, EachStampWithItsOwnOffset) {
         {"01-Jul-2026 14:31:42", "Wed, 1 Jul 2026 18:31:52", "14:31:42"},  // months after: summer
         {"08-Mar-2026 02:10:42", "Sun, 8 Mar 2026 07:10:52", "2:10:42"},   // before the gap
         {"08-Mar-2026 03:45:42", "Sun, 8 Mar 2026 07:45:52", "3:45:42"},   // the hour the gap starts
+        // An hour read long after one that kept the winter's offset: its last
+        // second may have that offset too, but 01:10 has only the summer's.
+        {"01-Mar-2026 14:31:42", "Sun,  1 Mar 2026 19:31:52", "14:31:42"}, // winter
+        {"01-Nov-2026 01:10:42", "Sun,  1 Nov 2026 05:10:52", "1:10:42"},  // still summer
     };
     std::string log, report;
     for (const Stamp& s : stamps) {
@@ -176,12 +199,16 @@ TEST(TimeShapes, NoTime) {
     } cases[] = {
         {"31 November", session("2:5020/1", "Mon, 31 Nov 2026 14:31:52 +0300"), bad},
         {"29 February of a common year", session("2:5020/1", "Sun, 29 Feb 2027 14:31:52 +0300"), bad},
+        {"29 February of 2100, a century that is no leap year",
+         session("2:5020/1", "Mon, 29 Feb 2100 14:31:52 +0300"), bad},
         {"hour 24", session("2:5020/1", "Tue, 22 Dec 2026 24:31:52 +0300"), bad},
         {"no zone", session("2:5020/1", "Tue, 22 Dec 2026 14:31:52"), bad},
         {"a zone of 24 hours", session("2:5020/1", "Tue, 22 Dec 2026 14:31:52 +2400"), bad},
         {"a zone of 60 minutes", session("2:5020/1", "Tue, 22 Dec 2026 14:31:52 +0360"), bad},
         {"a zone without its sign", session("2:5020/1", "Tue, 22 Dec 2026 14:31:52 0300"), bad},
+        {"no space after the comma", session("2:5020/1", "Tue,22 Dec 2026 14:31:52 +0300"), bad},
         {"three spaces after the comma", session("2:5020/1", "Tue,   2 Dec 2026 14:31:52 +0300"), bad},
+        {"no space before the zone", session("2:5020/1", "Tue, 22 Dec 2026 14:31:52+0300"), bad},
         {"a day of three digits", session("2:5020/1", "Tue, 022 Dec 2026 14:31:52 +0300"), bad},
         {"a weekday that is none", session("2:5020/1", "Tux, 22 Dec 2026 14:31:52 +0300"), bad},
         {"a month that is none", session("2:5020/1", "Tue, 22 Dex 2026 14:31:52 +0300"), bad},
@@ -215,15 +242,30 @@ TEST(TimeShapes, NoTime) {
     }
 }
 
-TEST(TimeShapes, TheModemLinesLayoutReadsOnlyItsColumns) {
-    // Where its columns hold a time, the layout takes it, whatever stands
+TEST(TimeShapes, ALayoutReadsOnlyItsColumns) {
+    // Where its columns hold a time, a layout takes it, whatever stands
     // around it; read by shape, the same entry is no time.
     Zone moscow("MSK-3");
-    for (const char* time : {"22-Dex-2026 14:31:52", "22 Dec 2026 14:31:52", "22-Dec-2026?14:31:52"}) {
-        SCOPED_TRACE(time);
-        std::string log = session("2:5020/1", time);
-        expectScanIn(&lineLayout, log, nullptr, lines("14:31:52", "14:31:42", 10), timed, 10);
-        expectScanIn(&ipLayout, log, nullptr, bad, noTime, 0);
+    const struct {
+        std::string timeLine; // after the stamp
+        const LogLayout* reads;
+    } cases[] = {
+        {"      Time : 22-Dex-2026 14:31:52", &lineLayout},
+        {"      Time : 22 Dec 2026 14:31:52", &lineLayout},
+        {"      Time : 22-Dec-2026?14:31:52", &lineLayout},
+        // No space after the colon: the time one column to the left.
+        {"      Time :22-Dec-2026 14:31:52", &ipLayout},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.timeLine);
+        std::string log = field('=', now, "Address", "2:5020/1") + line('=', now, c.timeLine) +
+                          line(' ', now, "Traffic: 0 mail, 0 files") + checked;
+        for (const LogLayout* layout : {&lineLayout, &ipLayout}) {
+            if (layout == c.reads)
+                expectScanIn(layout, log, nullptr, lines("14:31:52", "14:31:42", 10), timed, 10);
+            else
+                expectScanIn(layout, log, nullptr, bad, noTime, 0);
+        }
     }
 }
 
@@ -499,6 +541,51 @@ TEST(Sessions, OnlyAnAuthenticatedLastSessionCounts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         expectScan(c.log, c.second, c.report, c.last, c.diff);
+    }
+}
+
+TEST(Sessions, AReportThatFillsItsBlockExactly) {
+    // The report is gathered into blocks of 4096 bytes. The longest entry
+    // takes 66 of them, every field of two digits and a difference of -43200;
+    // the fills below leave it 64 or 65 bytes, or leave a bad entry's line
+    // one byte less than it takes. Their entries come first, while the block
+    // has room for any entry, and bad entries' lines fill the rest. More
+    // report follows, so that a line written past the block shows whether
+    // or not the build checks memory.
+    struct Piece {
+        std::string log, report;
+    };
+    const Piece behind = {session("2:5020/1", "22-Dec-2026 10:11:12", "22-Dec-2026 22:11:12"),
+                          lines("10:11:12", "22:11:12", -43200)}; // 66 bytes
+    const Piece ahead = {session("2:5020/1", "22-Dec-2026 22:11:12", "22-Dec-2026 10:11:12"),
+                         lines("22:11:12", "10:11:12", 43200)}; // 65 bytes
+    const Piece badEntry = {session("2:5020/1", "22-Dec-2026 24:11:12"), bad}; // 27 bytes
+    const struct {
+        const char* why;
+        int aheads, behinds, bads; // the fill, in this order
+        size_t free;               // what the fill leaves of the block
+        const Piece& then;
+    } cases[] = {
+        {"the longest entry with 64 bytes left", 0, 3, 142, 64, behind},
+        {"the longest entry with 65 bytes left", 1, 2, 142, 65, behind},
+        {"a bad entry's line with 26 bytes left", 1, 3, 141, 26, badEntry},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string log, report;
+        for (int i = 0; i < c.aheads + c.behinds + c.bads; i++) {
+            const Piece& fill = i < c.aheads ? ahead : i < c.aheads + c.behinds ? behind : badEntry;
+            log += fill.log;
+            report += fill.report;
+        }
+        ASSERT_EQ(report.size(), 4096 - c.free);
+        log += c.then.log;
+        report += c.then.report;
+        for (int i = 0; i < 100; i++) {
+            log += behind.log;
+            report += behind.report;
+        }
+        expectScan(log, nullptr, report, timed, -43200);
     }
 }
 
