@@ -11,6 +11,11 @@
 //                           zone for ip, verdicts, now and then a refused
 //                           one, 2 to 12 traffic lines), PERCENT of them the
 //                           node's
+//   genlog records COUNT START
+//                           a session record (binary_log) that holds an
+//                           authenticated session of 2:5020/1 from START
+//                           (seconds since 1970) for 60 seconds, then COUNT
+//                           sessions of other nodes
 //   genlog BYTES adx|ad|addrx|address
 //                           lines of "AdxAdx...", "AdAd...", "AddrxAddrx..."
 //                           or "AddressAddress...", 62 characters and CRLF:
@@ -163,7 +168,24 @@ static void near(long long size, const char* piece) {
         fwrite(line, 1, 64, stdout);
 }
 
+// One record of the mailer's binary_log: 28 bytes, little-endian.
+static void record(unsigned node, unsigned long long start, unsigned length, unsigned type) {
+    const unsigned long long fields[] = {2, 5020, node, 0, start, length, 0, 0, 0, 0, type};
+    const int sizes[] = {2, 2, 2, 2, 4, 4, 4, 4, 1, 1, 2};
+    for (int f = 0; f < 11; f++)
+        for (int i = 0; i < sizes[f]; i++)
+            putchar(static_cast<int>((fields[f] >> (8 * i)) & 0xff));
+}
+
 int main(int argc, char** argv) {
+    if (argc == 4 && strcmp(argv[1], "records") == 0) {
+        long count = atol(argv[2]);
+        unsigned long long start = strtoull(argv[3], nullptr, 10);
+        record(1, start, 60, 0x01 | 0x04 | 0x08);
+        for (long i = 0; i < count; i++)
+            record(2 + next(400), start + 60 + i, 30, 0x01 | 0x04 | 0x08);
+        return fflush(stdout) == 0 ? 0 : 1;
+    }
     if (argc < 2) {
         fprintf(stderr, "usage: genlog BYTES [line|ip|adx|ad|addrx|address]\n");
         return 2;

@@ -5,7 +5,10 @@
 #
 # Every command runs inside `unshare -U -r` with the test clock preloaded, and
 # every generated log ends with a session of the node that shows equal clocks,
-# so korvan never has anything to set.
+# so korvan never has anything to set. Beside each log lies a session record
+# of a million sessions, the first of them the node's last one in the log:
+# it sets which sessions the scan compares connections of, and it is read on
+# every run.
 #
 #   bash bench/run.sh        RUNS=9 by default; BENCH_DIR keeps the logs there
 #                            (otherwise they are deleted at the end);
@@ -58,14 +61,23 @@ sets_no_clock() {
     ! grep -q -F '* New date is' "$work/out" || { echo "bench: $2 would set the clock" >&2; exit 1; }
 }
 
+# The session record of the log's last session of the node, far from the
+# record's end, for the runs over that log.
+record_of() {
+    local stamp
+    stamp=$(tail -c 16384 "$1" | grep -a 'Address : 2:5020/1' | tail -n 1 | cut -c 3-22 | tr '-' ' ')
+    build-bench/genlog records 1000000 "$(($(TZ=UTC0 date -d "$stamp" +%s) - 10))" >"$work/binary_log"
+}
+
 # log_of MIB [SHAPE [PERCENT]]: a generated log of that size, realistic or
-# of a shape genlog knows.
+# of a shape genlog knows, with its session record.
 log_of() {
     local mib=$1 shape=${2:-} percent=${3:-} log="$work/$1${2:+-$2}${3:+-$3}.log"
     if [ ! -s "$log" ]; then
         build-bench/genlog $((mib * 1024 * 1024)) $shape $percent >"$log"
         sync "$log" # reads of pages still being written back are slower
     fi
+    record_of "$log"
     leaves_the_clock korvan "$log"
     [ -z "$baseline" ] || sets_no_clock base "$log"
     echo "$log"
