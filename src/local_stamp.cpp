@@ -26,16 +26,20 @@ long long readAsUtc(const Moment& m) {
     return daysSince1970(m.year, m.month, m.day) * 86400 + m.hh * 3600 + m.mm * 60 + m.ss;
 }
 
-static bool digits(const unsigned char* p, int count, int& value) {
-    value = 0;
+// The number that `count` digits at p spell; -1 where one is no digit.
+static int digits(const unsigned char* p, int count) {
+    int value = 0;
     for (int i = 0; i < count; i++) {
-        if (p[i] < '0' || p[i] > '9')
-            return false;
-        value = value * 10 + (p[i] - '0');
+        unsigned digit = p[i] - static_cast<unsigned>('0');
+        if (digit > 9)
+            return -1;
+        value = value * 10 + static_cast<int>(digit);
     }
-    return true;
+    return value;
 }
 
+// Asked at every session of the node: the separators first, then the
+// numbers, then the month's name.
 bool readStamp(const LineStamp& stamp, Moment& local) {
     if (!stamp.there)
         return false;
@@ -45,16 +49,22 @@ bool readStamp(const LineStamp& stamp, Moment& local) {
     if (s[0] == '\n' || s[1] != ' ' || date[2] != '-' || date[6] != '-' || date[11] != ' ' ||
         time[2] != ':' || time[5] != ':')
         return false;
+    local.day = digits(date, 2);
+    local.year = digits(date + 7, 4);
+    local.hh = digits(time, 2);
+    local.mm = digits(time + 3, 2);
+    local.ss = digits(time + 6, 2);
+    if (local.day < 0 || local.year < 0 || local.hh < 0 || local.hh > 23 || local.mm < 0 ||
+        local.mm > 59 || local.ss < 0 || local.ss > 59)
+        return false;
+    unsigned name = date[3] | date[4] << 8 | date[5] << 16;
     local.month = 0;
-    for (int i = 0; i < 12; i++)
-        if (date[3] == static_cast<unsigned char>(monthNames[i][0]) &&
-            date[4] == static_cast<unsigned char>(monthNames[i][1]) &&
-            date[5] == static_cast<unsigned char>(monthNames[i][2]))
+    for (int i = 0; i < 12; i++) {
+        const unsigned char* m = reinterpret_cast<const unsigned char*>(monthNames[i]);
+        if (name == (m[0] | m[1] << 8 | m[2] << 16u))
             local.month = i + 1;
-    return local.month != 0 && digits(date, 2, local.day) && digits(date + 7, 4, local.year) &&
-           digits(time, 2, local.hh) && local.hh <= 23 && digits(time + 3, 2, local.mm) &&
-           local.mm <= 59 && digits(time + 6, 2, local.ss) && local.ss <= 59 &&
-           dateExists(local.year, local.month, local.day);
+    }
+    return local.month != 0 && dateExists(local.year, local.month, local.day);
 }
 
 // East of UTC, in seconds, at the instant t; false when the system cannot

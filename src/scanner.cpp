@@ -248,14 +248,15 @@ static void sessionInWindow(Connections& c, bool fromAddress) {
 // `stamp`.
 static void nodeSessionBegins(Connections& c, const LineStamp& stamp, const Window& window,
                               long long counted) {
-    const long long farBefore = 2 * 86400; // more than any zone's offset
+    const long long farBefore = 86400; // more than any zone's offset
     if (c.found)
         c.laterThanFirst = true;
     c.atAddress = counted;
     Moment local;
+    long long instant;
     bool read = readStamp(stamp, local);
     c.spanWatched = c.watching || !read || readAsUtc(local) >= window.from - farBefore;
-    if (read && inWindow(stamp, window))
+    if (read && readingInWindow(local, window, instant))
         sessionInWindow(c, true);
 }
 

@@ -1,6 +1,7 @@
 #include "source.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 static const unsigned char ctrlZ = 26;
@@ -102,6 +103,11 @@ const LineState& lineBefore(Source& src, const unsigned char* at) {
 // The line's first characters from `from` on, carriage returns dropped,
 // after the `kept` already in `head`; how many it holds then.
 static int headFrom(unsigned char* head, int kept, const unsigned char* from, const unsigned char* to) {
+    size_t wanted = static_cast<size_t>(lineHeadKept - kept);
+    if (static_cast<size_t>(to - from) >= wanted && !memchr(from, '\r', wanted)) {
+        memcpy(head + kept, from, wanted);
+        return lineHeadKept;
+    }
     for (const unsigned char* p = from; p < to && kept < lineHeadKept; p++)
         if (*p != '\r')
             head[kept++] = *p;
@@ -109,9 +115,21 @@ static int headFrom(unsigned char* head, int kept, const unsigned char* from, co
 }
 
 // The start of the line that holds `at` within [from, at), or null where it
-// began before `from`.
+// began before `from`: eight bytes at a time, since it is asked at every
+// address label of the node's sessions.
 static const unsigned char* lineStartIn(const unsigned char* from, const unsigned char* at) {
-    for (const unsigned char* p = at; p > from; p--)
+    const uint64_t ones = 0x0101010101010101u;
+    const unsigned char* p = at;
+    while (p - from >= 8) {
+        uint64_t word;
+        memcpy(&word, p - 8, sizeof word);
+        uint64_t x = word ^ (ones * '\n');
+        // Some byte of these eight is a newline: the bytes tell which.
+        if (((x - ones) & ~x & (ones * 0x80)) != 0)
+            break;
+        p -= 8;
+    }
+    for (; p > from; p--)
         if (p[-1] == '\n')
             return p;
     return nullptr;
