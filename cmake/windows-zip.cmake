@@ -1,6 +1,6 @@
 # The Windows zip: both programs, a README for Windows users, the manual
-# page as plain text, the license and a sample log, the texts with DOS line
-# ends.
+# page as plain text, the license and a sample log with its session record,
+# the texts with DOS line ends.
 if(korvan_windows_bits EQUAL 32)
   set(korvan_windows "Windows XP SP3 and every later Windows, 32-bit or 64-bit")
   set(korvan_other_zip "On 64-bit Windows, korvan-${PROJECT_VERSION}-win64.zip holds 64-bit programs.")
@@ -24,6 +24,8 @@ install(TARGETS korvan korvanip RUNTIME DESTINATION .)
 install(FILES ${korvan_texts}/README.txt ${korvan_texts}/korvan.txt ${korvan_texts}/LICENSE.txt
         DESTINATION .)
 install(FILES examples/line_1.log DESTINATION . RENAME LINE_1.LOG)
+# The mailer's record of the sample's sessions, beside it as beside its logs.
+install(FILES examples/binary_log DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME korvan)

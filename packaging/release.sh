@@ -4,11 +4,23 @@
 #
 #   bash packaging/release.sh [FOLDER]      dist/ by default
 #
-# Needs what the builds need: CMake, g++, dpkg-dev, groff, and mingw-w64 for
-# both widths (tests/run.sh installs them all).
+# Every run on one checkout makes the same bytes, whatever the caller's zone,
+# umask and locale: the packages' dates are those of the last commit, or
+# SOURCE_DATE_EPOCH where it is set.
+#
+# Needs what the builds need: CMake, g++, dpkg-dev, groff, git, zip, and
+# mingw-w64 for both widths (tests/run.sh installs them all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-dist}")
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) || { echo "release: not a git checkout; set SOURCE_DATE_EPOCH" >&2; exit 1; }
+fi
+# A zip's dates are local time, and umask and locale reach the files' modes
+# and the texts.
+export SOURCE_DATE_EPOCH TZ=UTC0 LC_ALL=C
+umask 022
+version=$(sed -n 's/^project(korvan VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
@@ -20,12 +32,22 @@ step() {
 }
 step linux cmake -S . -B "$work/linux" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKORVAN_FUZZ=OFF -DKORVAN_BENCH=OFF
 step linux-build cmake --build "$work/linux" -j"$(nproc)"
+# CPack dates the package's files by SOURCE_DATE_EPOCH.
 step deb cpack -G DEB --config "$work/linux/CPackConfig.cmake" -B "$work/packages"
-for arch in i686 x86_64; do
+for arch in i686:32 x86_64:64; do
+    folder=korvan-$version-win${arch#*:}
+    arch=${arch%:*}
     step "$arch" cmake -S . -B "$work/$arch" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
     step "$arch-build" cmake --build "$work/$arch" -j"$(nproc)"
-    step "$arch-zip" cpack -G ZIP --config "$work/$arch/CPackConfig.cmake" -B "$work/packages"
+    # The zip's files as CPack would pack them. Stripping a Windows program
+    # writes SOURCE_DATE_EPOCH, or the time of the run, into its header; 0 is
+    # what the linker left there: no time stamp.
+    step "$arch-install" env SOURCE_DATE_EPOCH=0 cmake --install "$work/$arch" --strip --prefix "$work/$arch-zip/$folder"
+    # Packed in the order of their names, each dated by SOURCE_DATE_EPOCH,
+    # with no extra fields: those hold each file's times of access and change.
+    (cd "$work/$arch-zip" && find "$folder" -type f -exec touch -d "@$SOURCE_DATE_EPOCH" {} + &&
+        find "$folder" -type f | sort | zip -q -X -D "$work/packages/$folder.zip" -@)
 done
 rm -f "$out"/korvan_*.deb "$out"/korvan-*-win*.zip "$out/SHA256SUMS"
 cp "$work"/packages/korvan_*.deb "$work"/packages/korvan-*-win*.zip "$out/"

@@ -17,7 +17,7 @@ packages=(
     cmake:linux make:linux g++:linux libgtest-dev:linux util-linux:linux
     clang:fuzz libclang-rt-14-dev:fuzz
     man-db:manual groff-base:manual
-    dpkg-dev:package gzip:package lintian:package
+    dpkg-dev:package gzip:package lintian:package zip:package git:package
     g++-mingw-w64-x86-64-posix:windows g++-mingw-w64-i686-posix:windows
     wine64:windows wine:windows wine32:i386:windows unzip:windows
 )

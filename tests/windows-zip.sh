@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows zip from the cross build and checks what it holds: both
 # programs, stripped, needing no DLL beyond the system's and importing nothing
-# but what the oldest Windows they are for has, a sample log, and the texts
-# for Windows users as DOS text.
+# but what the oldest Windows they are for has, a sample log with its
+# session record, and the texts for Windows users as DOS text.
 #
 #   windows-zip.sh BUILD-DIR|ZIP OBJDUMP IMPORTS-LIST
 # Given a zip, it checks that one instead of making it.
@@ -21,7 +21,7 @@ else
 fi
 (cd "$work" && unzip -q "$zip")
 dir=$work/$(basename "$zip" .zip)
-for f in korvan.exe korvanip.exe README.txt korvan.txt LICENSE.txt LINE_1.LOG; do
+for f in korvan.exe korvanip.exe README.txt korvan.txt LICENSE.txt LINE_1.LOG binary_log; do
     [ -s "$dir/$f" ] || { echo "$(basename "$zip") lacks $f"; exit 1; }
 done
 for f in README.txt korvan.txt LICENSE.txt LINE_1.LOG; do
@@ -65,6 +65,12 @@ for exe in korvan.exe korvanip.exe; do
     *) want=5.2 ;;
     esac
     [ "$version" = "$want" ] || { echo "$exe asks for Windows $version, not $want"; exit 1; }
+    # A release's programs carry no time stamp, stripped as they are: two
+    # builds of one source are the same bytes.
+    if [ -f "$build" ]; then
+        stamp=$(TZ=UTC0 "$objdump" -p "$dir/$exe" | sed -n 's/^Time\/Date[[:space:]]*//p')
+        [ "$stamp" = "Thu Jan  1 00:00:00 1970" ] || { echo "$exe is stamped $stamp"; exit 1; }
+    fi
     echo "$exe: $(stat -c %s "$dir/$exe") bytes, needs $dlls, subsystem $version"
 done
 echo "$(basename "$zip") holds what it should"

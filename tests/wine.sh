@@ -89,30 +89,138 @@ printf '= 22-Dec-2026 14:31:50    Address : 2:5020/7\r\n' >>BINKP.LOG
 TZ=MSK-3 case_ later-session 5 "$head\\r\\nremote time 14:31:42\\r\\n local time 14:31:42\\r\\n  diff time 0 sec\\r\\n* A later session of another node, clock left alone\\r\\n$bottom" \
     "$korvanip" BINKP.LOG 2:5020/1
 
-# The mailer starts a post-processor and waits for its exit code, which it
-# logs. Through cmd, with the report appended to a file, the code passes.
-win_korvan=$(winepath -w "$korvan")
-said=$(wine "$build/starter.exe" "cmd /c \"$win_korvan LINE_1.LOG 2:5020/9999 >> KORVAN.LOG\"" </dev/null 2>/dev/null | tr -d '\r')
-if [ "$said" = "exit code = 4" ] && grep -q 'No session of the node' KORVAN.LOG; then
-    pass "post-processor-through-cmd"
-else
-    fail "post-processor-through-cmd: the mailer would log '$said'"
-fi
-# A mailer under Wine starts a Linux program without waiting for it: it
-# always logs exit code 0, and only the report appended to a file tells.
-if [ -n "$linux" ]; then
-    rm -f HOOK.LOG
-    said=$(wine "$build/starter.exe" "/bin/sh -c \"env ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=$linux/libfakeclock.so $linux/korvan $PWD/LINE_1.LOG 2:5020/9999 >> $PWD/HOOK.LOG\"" </dev/null 2>/dev/null | tr -d '\r')
-    for _ in $(seq 100); do
-        grep -q 'No session of the node' HOOK.LOG 2>/dev/null && break
-        sleep 0.1
-    done
-    if [ "$said" = "exit code = 0" ] && grep -q 'No session of the node' HOOK.LOG; then
-        pass "linux-post-processor-under-wine"
-    else
-        fail "linux-post-processor-under-wine: the mailer would log '$said'"
+# Every post-processor line that the docs show, started as the mailer starts
+# it, in the folders the docs name, inside this prefix: the exit code that
+# the mailer logs, and the end of the report appended to a file.
+source=$(realpath "$examples/..")
+. "$source/tests/session_record.sh"
+version=$(sed -n 's/^project(korvan VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
+bits=${arch#win}
+folder="$WINEPREFIX/drive_c/korvan-$version-win$bits" logs="$WINEPREFIX/drive_c/ARGUS/LOG"
+mkdir -p "$folder" "$logs"
+cp "$korvan" "$korvanip" "$folder/"
+
+# The node's session that has just ended, on a modem line (EMSI) and an IP
+# line (BinkP), its clock 5 seconds ahead, in the mailer's exact shape, and
+# the records that the mailer wrote for them in binary_log beside the logs.
+# Its stamps are of this moment in UTC, the zone of every run here: the
+# Windows programs read the real clock. The Linux program's test clock stands
+# a second after the sessions' end.
+just_ended() {
+    local start stamp data remote
+    ended=$(($(date +%s) - 2))
+    start=$((ended - 12))
+    stamp=$(LC_ALL=C date -u -d "@$((start - 1))" '+%d-%b-%Y %H:%M:%S')
+    remote=$((start + 4))
+    data() { printf '%s %s %10s : %s\r\n' "$1" "$stamp" "$2" "$3"; }
+    {
+        printf '  %s Calling 2:5020/1\r\n^ %s CONNECT 33600/ARQ/V34/LAPM/V42BIS\r\n' "$stamp" "$stamp"
+        data = Station 'Moscow Hub'
+        data = Address '2:5020/1 2:5020/1.1'
+        data : SysOp 'Olga Smirnova from Moscow'
+        data : Number 7-095-123-45-67
+        data : Flags XA,V34,V42B,CM
+        data : Mailer SomeMailer/1.01
+        data = Time "$(LC_ALL=C date -u -d "@$remote" '+%d-%b-%Y %H:%M:%S')"
+        printf '  %s Remote has 0b of mail and 0b of files for us\r\n' "$stamp"
+        printf '  %s Password-protected session (auth=CRAM-MD5)\r\n' "$stamp"
+        printf '  %s Session completed successfully\r\n' "$(LC_ALL=C date -u -d "@$ended" '+%d-%b-%Y %H:%M:%S')"
+    } >"$logs/LINE_1.LOG"
+    {
+        printf '  %s Using log file C:\\ARGUS\\LOG\\IP_1.LOG\r\n^ %s CONNECT From 192.0.2.1 #24554\r\n' "$stamp" "$stamp"
+        data = Station 'Moscow Hub'
+        data = Address '2:5020/1 2:5020/1.1'
+        data : SysOp 'Olga Smirnova from Moscow'
+        data : Mailer 'binkd/1.1a-115/Linux binkp/1.1'
+        data = Time "$(LC_ALL=C date -u -d "@$remote" '+%a, %e %b %Y %H:%M:%S +0000')"
+        printf '  %s Remote has 0b of mail and 0b of files for us\r\n' "$stamp"
+        printf '  %s Password-protected session (auth=CRAM-MD5)\r\n' "$stamp"
+        printf '  %s Session completed successfully\r\n' "$(LC_ALL=C date -u -d "@$ended" '+%d-%b-%Y %H:%M:%S')"
+    } >"$logs/IP_1.LOG"
+    {
+        session_record 2 5020 1 0 "$start" 12 0 0 0 0 0x02+0x04+0x08
+        session_record 2 5020 1 0 "$start" 12 0 0 0 0 0x01+0x04+0x08+0x10
+    } >"$logs/binary_log"
+}
+
+# In place of /usr/bin/sudo, which cannot run here, the test clock, with the
+# set recorded; the mailer's user's home is this folder.
+linux_line() {
+    sed -e "s|/usr/bin/sudo |env ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=$linux/libfakeclock.so KORVAN_TEST_NOW=$((ended + 1)) KORVAN_TEST_SETS=$PWD/sets TZ=UTC0 |" \
+        -e "s|/usr/sbin/korvan|$linux/korvan|" -e "s|/home/fido/.wine/|$WINEPREFIX/|" \
+        -e "s|/home/fido/korvan.log|$PWD/korvan.log|" <<<"$1"
+}
+
+windows_end="\\r\\n  diff time 5 sec\\r\\n\\r\\n* Current date is DATE\\r\\n* New date is DATE\\r\\n* Clock not set: Privilege not held.\\r\\n$bottom"
+linux_end="\\n  diff time 5 sec\\n\\n* Current date is DATE\\n* New date is DATE\\n${bottom//\\r/}"
+starts=() # what the docs show, to check against them below
+# started NAME LINE MAILER-LOGS REPORT REPORT-END COMMAND
+# LINE is modem or ip; MAILER-LOGS the end of the mailer's last line for the
+# program; REPORT the file the report is appended to, or -, and REPORT-END
+# the end it must have.
+started() {
+    local name=$1 line=$2 logs_end=$3 report=$4 report_end=$5 command=$6 said ip=()
+    [ "$line" = ip ] && ip=(--ip)
+    starts+=("$command")
+    command=${command//-win32\\/-win$bits\\}
+    [[ $command == *" /usr/sbin/korvan"* && -z "$linux" ]] && return 0
+    # The test clock of the Linux line is that of the session just ended.
+    just_ended
+    [[ $command == *" /usr/sbin/korvan"* ]] && command=$(linux_line "$command")
+    rm -f "$logs/KORVAN.LOG" korvan.log sets
+    said=$(wine "$build/starter.exe" "${ip[@]}" "$command" </dev/null 2>/dev/null | tr -d '\r')
+    if [ "$report" != - ]; then
+        printf '%b' "$report_end" >"$name.want"
+        # On an IP line nothing waits for the program: its report is awaited.
+        for _ in $(seq 100); do
+            [ -s "$report" ] && sed -E 's/[A-Z][a-z]{2} [A-Z][a-z]{2} [0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}/DATE/g' "$report" |
+                tail -c "$(stat -c %s "$name.want")" >"$name.got" && cmp -s "$name.want" "$name.got" && break
+            sleep 0.2
+        done
     fi
-fi
+    local executing="Executing command"
+    [[ ${command%% *} == *.[eE][xX][eE] ]] && executing="Executing program"
+    if grep -qxF "$executing \"$command\"" <<<"$said" && grep -q " (PID=[0-9a-f]*) $logs_end\$" <<<"$said" &&
+        { [ "$report" = - ] || cmp -s "$name.want" "$name.got"; }; then
+        pass "$name"
+    else
+        fail "$name: the mailer would log '$said'"
+        [ "$report" = - ] || diff <(cat -A "$name.want") <(cat -A "$name.got") || true
+    fi
+}
+win_report="$logs/KORVAN.LOG"
+started modem-exe modem 'exit code = 1' - '' \
+    'C:\korvan-1.0.0-win32\korvan.exe C:\ARGUS\LOG\LINE_1.LOG 2:5020/1'
+started modem-cmd modem 'exit code = 1' "$win_report" "$windows_end" \
+    'cmd /c "C:\korvan-1.0.0-win32\korvan.exe C:\ARGUS\LOG\LINE_1.LOG 2:5020/1 >> C:\ARGUS\LOG\KORVAN.LOG"'
+started ip-cmd ip 'is leaving in background' "$win_report" "$windows_end" \
+    'cmd /c "C:\korvan-1.0.0-win32\korvanip.exe C:\ARGUS\LOG\IP_1.LOG 2:5020/1 >> C:\ARGUS\LOG\KORVAN.LOG"'
+# Through start, the mailer sees 0 whatever happened; the step is recorded.
+started modem-linux modem 'exit code = 0' korvan.log "$linux_end" \
+    'start /unix /bin/sh -c "/usr/bin/sudo /usr/sbin/korvan /home/fido/.wine/drive_c/ARGUS/LOG/LINE_1.LOG 2:5020/1 >> /home/fido/korvan.log"'
+[ -z "$linux" ] || { [ "$(cat sets)" = "$((ended + 6)).000000000" ] && pass "modem-linux-set"; } || fail "modem-linux-set: $(cat sets 2>&1)"
+started ip-linux ip 'is leaving in background' korvan.log "$linux_end" \
+    'start /unix /bin/sh -c "/usr/bin/sudo /usr/sbin/korvanip /home/fido/.wine/drive_c/ARGUS/LOG/IP_1.LOG 2:5020/1 >> /home/fido/korvan.log"'
+# The line the docs once gave: cmd cannot start a Linux program by its path.
+started once-documented modem 'exit code = 9009' - '' \
+    '/bin/sh -c "/usr/bin/sudo /usr/sbin/korvan /home/fido/.wine/drive_c/ARGUS/LOG/LINE_1.LOG 2:5020/1 >> /home/fido/korvan.log"'
+unset 'starts[-1]'
+
+# Each post-processor line of the README, the zip's README and the manual
+# page is one of those.
+unstarted=0
+while IFS= read -r shown; do
+    printf '%s\n' "${starts[@]}" | grep -qxF -- "$shown" && continue
+    echo "not started here: $shown"
+    unstarted=$((unstarted + 1))
+done < <({
+    sed -n 's/^ \{4,\}\(C:\\korvan\|cmd \/c \|start \/unix \|\/bin\/sh \)/\1/p' "$source/README.md"
+    sed -n 's/^ \{4,\}\(C:\\@korvan_folder@\|cmd \/c \|start \/unix \|\/bin\/sh \)/\1/p' \
+        "$source/packaging/README-windows.txt.in" | sed "s/@korvan_folder@/korvan-$version-win32/g"
+    sed -n '/^\.EX$/,/^\.EE$/p' "$source/man/korvan.8" | sed 's/\\(rs/\\/g; s/\\-/-/g' |
+        grep -E '^(C:\\korvan|cmd /c |start /unix |/bin/sh )'
+} | grep -vF 'C:\korvan-1.0.0-win32\LINE_1.LOG')
+if [ "$unstarted" = 0 ]; then pass "docs-lines"; else fail "docs-lines: $unstarted lines of the docs"; fi
 
 # A path in an alphabet that the ANSI code page lacks opens; shown in a file,
 # it is in the OEM code page, which lacks it too.
