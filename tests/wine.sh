@@ -57,7 +57,6 @@ case_() {
 cp "$examples/line_1.log" LINE_1.LOG
 cp "$examples/line_1.log" "журнал.log"
 # The node's session on an IP line, its clock 5 seconds ahead.
-printf '= 22-Dec-2026 14:31:42    Address : 2:5020/1\r\n= 22-Dec-2026 14:31:42       Time : Tue 22 Dec 14:31:47\r\n  22-Dec-2026 14:31:42 Password-protected session\r\n' >IP_1.LOG
 # The example's impostor, whom the mailer refused, then the node's real session.
 same="$head\\r\\nremote time 19:25:20\\r\\n local time 14:25:20\\r\\n  diff time 18000 sec\\r\\n\\r\\n* Session not accepted by the mailer, skipped\\r\\n"
 same+="\\r\\nremote time 14:31:42\\r\\n local time 14:31:42\\r\\n  diff time 0 sec\\r\\n* Time is the same! :-)\\r\\n$bottom"
@@ -68,8 +67,6 @@ case_ ip-banner 2 "${credit}usage: korvan.exe ip_1.log 2:5020/1\\r\\n" "$korvani
 case_ missing-log 3 'Error opening C:\\ARGUS\\LOG\\LINE_1.LOG' "$korvan" 'C:\ARGUS\LOG\LINE_1.LOG' 2:5020/1
 case_ equal-clocks 0 "$same" "$korvan" LINE_1.LOG 2:5020/1
 case_ no-session 4 "${head/2:5020\/1/2:5020/9999}* No session of the node in the log\\r\\n$bottom" "$korvan" LINE_1.LOG 2:5020/9999
-case_ refused-step 1 "$head\\r\\nremote time 14:31:47\\r\\n local time 14:31:42\\r\\n  diff time 5 sec\\r\\n\\r\\n* Current date is DATE\\r\\n* New date is DATE\\r\\n* Clock not set: Privilege not held.\\r\\n$bottom" \
-    "$korvanip" IP_1.LOG 2:5020/1
 # The node's last session refused, then another node's session after it.
 printf '= 22-Dec-2026 14:31:42    Address : 2:5020/1\r\n= 22-Dec-2026 14:31:42       Time : 22-Dec-2026 14:31:42\r\n  22-Dec-2026 14:31:42 Password-protected session (auth=plain)\r\n* 22-Dec-2026 14:31:42 Password security violation - disconnecting\r\n' >REFUSED.LOG
 case_ refused-session 5 "$head\\r\\nremote time 14:31:42\\r\\n local time 14:31:42\\r\\n  diff time 0 sec\\r\\n\\r\\n* Session not accepted by the mailer, skipped\\r\\n* No time from the last session, clock left alone\\r\\n$bottom" \
@@ -110,7 +107,8 @@ just_ended() {
     local start stamp data remote
     ended=$(($(date +%s) - 2))
     start=$((ended - 12))
-    stamp=$(LC_ALL=C date -u -d "@$((start - 1))" '+%d-%b-%Y %H:%M:%S')
+    # The stamps and EMSI's time in the local zone, BinkP's time in UTC.
+    stamp=$(LC_ALL=C date -d "@$((start - 1))" '+%d-%b-%Y %H:%M:%S')
     remote=$((start + 4))
     data() { printf '%s %s %10s : %s\r\n' "$1" "$stamp" "$2" "$3"; }
     {
@@ -121,10 +119,10 @@ just_ended() {
         data : Number 7-095-123-45-67
         data : Flags XA,V34,V42B,CM
         data : Mailer SomeMailer/1.01
-        data = Time "$(LC_ALL=C date -u -d "@$remote" '+%d-%b-%Y %H:%M:%S')"
+        data = Time "$(LC_ALL=C date -d "@$remote" '+%d-%b-%Y %H:%M:%S')"
         printf '  %s Remote has 0b of mail and 0b of files for us\r\n' "$stamp"
         printf '  %s Password-protected session (auth=CRAM-MD5)\r\n' "$stamp"
-        printf '  %s Session completed successfully\r\n' "$(LC_ALL=C date -u -d "@$ended" '+%d-%b-%Y %H:%M:%S')"
+        printf '  %s Session completed successfully\r\n' "$(LC_ALL=C date -d "@$ended" '+%d-%b-%Y %H:%M:%S')"
     } >"$logs/LINE_1.LOG"
     {
         printf '  %s Using log file C:\\ARGUS\\LOG\\IP_1.LOG\r\n^ %s CONNECT From 192.0.2.1 #24554\r\n' "$stamp" "$stamp"
@@ -135,7 +133,7 @@ just_ended() {
         data = Time "$(LC_ALL=C date -u -d "@$remote" '+%a, %e %b %Y %H:%M:%S +0000')"
         printf '  %s Remote has 0b of mail and 0b of files for us\r\n' "$stamp"
         printf '  %s Password-protected session (auth=CRAM-MD5)\r\n' "$stamp"
-        printf '  %s Session completed successfully\r\n' "$(LC_ALL=C date -u -d "@$ended" '+%d-%b-%Y %H:%M:%S')"
+        printf '  %s Session completed successfully\r\n' "$(LC_ALL=C date -d "@$ended" '+%d-%b-%Y %H:%M:%S')"
     } >"$logs/IP_1.LOG"
     {
         session_record 2 5020 1 0 "$start" 12 0 0 0 0 0x02+0x04+0x08
@@ -324,13 +322,41 @@ for i in 1 2 3; do
 done
 stop_helper rotation
 
+# A step for the session that the mailer has just recorded, which Wine
+# refuses: the record is found beside a log in a folder whose name the ANSI
+# code page lacks, while the mailer holds the record open for writing, as
+# it does while it runs.
+just_ended
+mkdir -p "записи"
+cp "$logs/IP_1.LOG" "$logs/binary_log" "записи/"
+clock_of() { LC_ALL=C date -d "@$1" '+%-H:%-M:%-S'; }
+stepped="$head\\r\\nremote time $(clock_of $((ended - 8)))\\r\\n local time $(clock_of $((ended - 13)))\\r\\n  diff time 5 sec\\r\\n"
+stepped+="\\r\\n* Current date is DATE\\r\\n* New date is DATE\\r\\n* Clock not set: Privilege not held.\\r\\n$bottom"
+case_ refused-step 1 "$stepped" "$korvanip" 'C:\ARGUS\LOG\IP_1.LOG' 2:5020/1
+rm -f held release
+(cd "записи" && exec wine "$build/holder.exe" binary_log ../held ../release </dev/null >/dev/null 2>&1) &
+holding=$!
+for _ in $(seq 300); do
+    [ -e held ] && break
+    sleep 0.1
+done
+[ -e held ] || { echo "FAILED: the holder never held the record"; exit 1; }
+case_ record-held-beside-a-cyrillic-path 1 "$stepped" "$korvanip" "записи\\IP_1.LOG" 2:5020/1
+touch release
+wait "$holding"
+# Without the record beside it, the same log steps nothing.
+rm "записи/binary_log"
+case_ no-record-beside-a-cyrillic-path 5 "$head\\r\\nremote time $(clock_of $((ended - 8)))\\r\\n local time $(clock_of $((ended - 13)))\\r\\n  diff time 5 sec\\r\\n* No session record of the mailer beside the log, clock left alone\\r\\n$bottom" \
+    "$korvanip" "записи\\IP_1.LOG" 2:5020/1
+
 # Wine refuses every set, and says by how much it would have moved the clock:
 # by the step, less the moment that passed since the clock was read, which
 # keeps its fraction of a second. In UTC, as Windows is set, whatever the
 # local zone.
 for zone in UTC0 EST5; do
     for i in 1 2 3 4 5; do
-        said=$(TZ=$zone WINEDEBUG=err+sync wine "$korvanip" IP_1.LOG 2:5020/1 2>&1 >/dev/null </dev/null || true)
+        TZ=$zone just_ended
+        said=$(TZ=$zone WINEDEBUG=err+sync wine "$korvanip" 'C:\ARGUS\LOG\IP_1.LOG' 2:5020/1 2>&1 >/dev/null </dev/null || true)
         ms=$(sed -n 's/.*NtSetSystemTime not allowed: difference \(-\{0,1\}[0-9]*\) ms.*/\1/p' <<<"$said" | head -n 1)
         if [ -n "$ms" ] && [ "$ms" -le 5000 ] && [ "$ms" -ge 4950 ]; then
             pass "set-by-the-step-$zone-$i ($ms ms)"
