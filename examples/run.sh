@@ -2,9 +2,13 @@
 # Builds korvan and runs it on the shipped example log of a modem line.
 #
 # The last session of 2:5020/1 in that log shows equal clocks, so korvan finds
-# nothing to set. Even so it runs the way every test runs it: with the test
-# clock preloaded, which refuses every set, and inside a user namespace, where
-# the kernel refuses them too. Nothing here can move your clock.
+# nothing to set. Then it runs on examples/step, where the node's clock is 5
+# seconds ahead and the mailer's record beside the log allows the step, with
+# the test clock reading a second after the session ended: the step is
+# recorded by the test clock, not made. Both runs go the way every test runs
+# the program: with the test clock preloaded, which makes no set, and inside a
+# user namespace, where the kernel refuses them too. Nothing here can move your
+# clock.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,5 +22,16 @@ cmake --build build-example --target korvan fakeclock >/dev/null
 
 # In Moscow's zone, where the example logs were written, so that the report
 # is the same everywhere.
-exec unshare -U -r env TZ=MSK-3 LD_PRELOAD="$PWD/build-example/libfakeclock.so" \
-    build-example/korvan examples/line_1.log 2:5020/1 "$@"
+sandboxed() { unshare -U -r env TZ=MSK-3 LD_PRELOAD="$PWD/build-example/libfakeclock.so" "$@"; }
+
+sandboxed build-example/korvan examples/line_1.log 2:5020/1 "$@"
+
+# 14:31:56 in Moscow on 22 Dec 2026, a second after the recorded session's end.
+sets=$(mktemp)
+trap 'rm -f "$sets"' EXIT
+echo
+echo "examples/step, a second after the session that the mailer recorded:"
+status=0
+sandboxed env KORVAN_TEST_NOW=1797939116 KORVAN_TEST_SETS="$sets" \
+    build-example/korvan examples/step/LINE_1.LOG 2:5020/1 || status=$?
+echo "exit status $status; the test clock was asked to go to $(cut -d. -f1 "$sets"), and did not"

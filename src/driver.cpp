@@ -84,8 +84,7 @@ static bool recordAllowsStep(const Recorded& recorded, const ScanOutcome& found,
     }
     const SessionRecord& r = recorded.record;
     if (!(r.type & completedSession) || !(r.type & passwordSession)) {
-        fprintf(out, "* The mailer did not record the node's last session as authenticated, "
-                     "clock left alone\n");
+        fprintf(out, "* The mailer did not record the node's last session as authenticated, clock left alone\n");
         return false;
     }
     // The mailer starts its post-processors right after it writes the record.
@@ -98,13 +97,11 @@ static bool recordAllowsStep(const Recorded& recorded, const ScanOutcome& found,
     Moment local;
     long long instant;
     if (!readStamp(found.stamp, local) || !readingInWindow(local, windowOf(recorded), instant)) {
-        fprintf(out, "* The log's last session of the node is not the one the mailer recorded, "
-                     "clock left alone\n");
+        fprintf(out, "* The log's last session of the node is not the one the mailer recorded, clock left alone\n");
         return false;
     }
     if (!found.oneConnection) {
-        fprintf(out, "* More than one connection shows a session of the node at its recorded "
-                     "time, clock left alone\n");
+        fprintf(out, "* More than one connection shows a session of the node at its recorded time, clock left alone\n");
         return false;
     }
     return true;

@@ -61,7 +61,7 @@ bool readStamp(const LineStamp& stamp, Moment& local) {
     local.month = 0;
     for (int i = 0; i < 12; i++) {
         const unsigned char* m = reinterpret_cast<const unsigned char*>(monthNames[i]);
-        if (name == (m[0] | m[1] << 8 | m[2] << 16u))
+        if (name == static_cast<unsigned>(m[0] | m[1] << 8 | m[2] << 16))
             local.month = i + 1;
     }
     return local.month != 0 && dateExists(local.year, local.month, local.day);

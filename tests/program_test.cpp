@@ -200,6 +200,24 @@ TEST_F(Programs, ShippedExampleLogs) {
     }
 }
 
+TEST_F(Programs, ShippedStepExample) {
+    // The node's clock 5 s ahead, and the mailer's record beside the log;
+    // the test clock a second after the recorded session's end, in Moscow.
+    std::string folder = std::string(EXAMPLES_DIR) + "/step/";
+    std::string log = box.file("LINE_1.LOG", readFile(folder + "LINE_1.LOG"));
+    box.file("binary_log", readFile(folder + "binary_log"));
+    std::string sets = box.dir + "/sets";
+    box.file("sets", "");
+    Outcome o = box.run({box.korvan, {log, "2:5020/1"},
+                         {"KORVAN_TEST_NOW=1797939116", "KORVAN_TEST_SETS=" + sets, "TZ=MSK-3"}});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, top + "* Start program at Tue Dec 22 14:31:56 2026\n* Address : 2:5020/1\n"
+                           "\nremote time 14:31:47\n local time 14:31:42\n  diff time 5 sec\n"
+                           "\n* Current date is Tue Dec 22 14:31:56 2026\n"
+                           "* New date is Tue Dec 22 14:32:01 2026\n" + bottom);
+    EXPECT_EQ(readFile(sets), "1797939121.000000000\n");
+}
+
 TEST_F(Programs, FailingReadLeavesTheClockAlone) {
     // Reading a process's own memory from offset 0 fails with EIO.
     std::string sets = box.dir + "/sets";

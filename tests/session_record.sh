@@ -1,6 +1,6 @@
 # The mailer's session record, as it appends it to binary_log when a session
 # finishes: 28 bytes, packed, little-endian. Sourced by the shell tests; run,
-# it writes the examples' binary_log (see the end).
+# it writes the examples' binary_log files (see the end).
 #
 #   session_record ZONE NET NODE POINT START LENGTH RECEIVED SENT FILES-IN FILES-OUT TYPE
 # writes one record to standard output. START is in seconds since 1970 UTC;
@@ -41,4 +41,6 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
         session_record 2 5020 1 0 "$(at 14:31:40)" 15 0 0 0 0 0x02+0x04+0x08+0x10   # ip_1.log, BinkP
         session_record 2 5020 1 0 "$(at 14:31:43)" 12 918 0 1 0 0x02+0x04+0x08      # line_1.log
     } >"$(dirname "$0")/../examples/binary_log"
+    # examples/step: the same modem session, the node's clock 5 s ahead.
+    session_record 2 5020 1 0 "$(at 14:31:43)" 12 918 0 1 0 0x02+0x04+0x08 >"$(dirname "$0")/../examples/step/binary_log"
 fi
