@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 // A calendar time to the fraction of a second.
@@ -30,7 +31,40 @@ extern const Platform realPlatform;
 // followed.
 size_t folderLength(const char* path);
 
-// The system's own words for a code that setClock returned.
+// The names of the entries of the folder that holds the file at `path`
+// (the current folder where `path` names none), without "." and "..": each
+// allocated, never freed, since a run is short. False where the folder
+// cannot be listed, with the system's code in `error`.
+struct FolderEntries {
+    char** names;
+    size_t count;
+};
+bool listFolderOf(const char* path, FolderEntries& entries, int& error);
+
+// Adds `name`, allocated, to the entries, which have room for `room`; false
+// when memory runs out.
+inline bool addEntry(FolderEntries& entries, size_t& room, char* name) {
+    if (!name)
+        return false;
+    if (entries.count == room) {
+        size_t more = room ? 2 * room : 64;
+        char** grown = static_cast<char**>(realloc(entries.names, more * sizeof(char*)));
+        if (!grown)
+            return false;
+        entries.names = grown;
+        room = more;
+    }
+    entries.names[entries.count++] = name;
+    return true;
+}
+
+// Whether two names of one folder's entries name the same entry, as the
+// system compares names: byte for byte on POSIX, ignoring ASCII case on
+// Windows.
+bool sameEntryName(const char* a, const char* b);
+
+// The system's own words for a code that setClock, openReadOnly or
+// listFolderOf gave.
 const char* errorText(int code);
 
 // t as local time in `tm`; false when the system cannot tell it.

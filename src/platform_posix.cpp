@@ -3,7 +3,9 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <sys/stat.h>
@@ -107,6 +109,42 @@ size_t folderLength(const char* path) {
     const char* slash = strrchr(path, '/');
     return slash ? static_cast<size_t>(slash - path) + 1 : 0;
 }
+
+bool listFolderOf(const char* path, FolderEntries& entries, int& error) {
+    size_t length = folderLength(path);
+    char* folder = static_cast<char*>(malloc(length + 2));
+    if (!folder) {
+        error = ENOMEM;
+        return false;
+    }
+    memcpy(folder, path, length);
+    strcpy(folder + length, length ? "" : ".");
+    DIR* dir = opendir(folder);
+    free(folder);
+    if (!dir) {
+        error = errno;
+        return false;
+    }
+    entries = {nullptr, 0};
+    size_t room = 0;
+    for (;;) {
+        errno = 0;
+        struct dirent* entry = readdir(dir);
+        if (!entry)
+            break;
+        if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0)
+            continue;
+        if (!addEntry(entries, room, strdup(entry->d_name))) {
+            errno = ENOMEM;
+            break;
+        }
+    }
+    error = errno;
+    closedir(dir);
+    return error == 0;
+}
+
+bool sameEntryName(const char* a, const char* b) { return strcmp(a, b) == 0; }
 
 const char* errorText(int code) { return strerror(code); }
 

@@ -147,6 +147,55 @@ static const char* reportText(const wchar_t* text) {
     return narrowText(text, reportToConsole ? CP_UTF8 : CP_OEMCP);
 }
 
+bool listFolderOf(const char* path, FolderEntries& entries, int& error) {
+    size_t length = folderLength(path);
+    char* pattern = static_cast<char*>(malloc(length + 2));
+    if (!pattern) {
+        error = ERROR_NOT_ENOUGH_MEMORY;
+        return false;
+    }
+    memcpy(pattern, path, length);
+    strcpy(pattern + length, "*");
+    wchar_t* wide = wideText(pattern);
+    free(pattern);
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(wide, &found);
+    free(wide);
+    if (find == INVALID_HANDLE_VALUE) {
+        error = static_cast<int>(GetLastError());
+        return false;
+    }
+    entries = {nullptr, 0};
+    size_t room = 0;
+    error = 0;
+    do {
+        if (wcscmp(found.cFileName, L".") == 0 || wcscmp(found.cFileName, L"..") == 0)
+            continue;
+        if (!addEntry(entries, room, narrowText(found.cFileName, CP_UTF8))) {
+            error = ERROR_NOT_ENOUGH_MEMORY;
+            break;
+        }
+    } while (FindNextFileW(find, &found));
+    if (error == 0 && GetLastError() != ERROR_NO_MORE_FILES)
+        error = static_cast<int>(GetLastError());
+    FindClose(find);
+    return error == 0;
+}
+
+bool sameEntryName(const char* a, const char* b) {
+    for (;; a++, b++) {
+        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<unsigned char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<unsigned char>(y - 'a' + 'A');
+        if (x != y)
+            return false;
+        if (x == 0)
+            return true;
+    }
+}
+
 const char* errorText(int code) {
     wchar_t* text = nullptr;
     DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |

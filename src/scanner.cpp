@@ -162,7 +162,8 @@ static char* putClock(char* p, int hh, int mm, int ss) {
 
 // What the scan prints, gathered into blocks: where the node is most of the
 // log's sessions, it prints three lines for each, and a call to the stream
-// for each costs more than the lines do.
+// for each costs more than the lines do. With no stream, the text holds what
+// the node's latest session printed.
 struct Printed {
     FILE* out;
     size_t used;
@@ -170,7 +171,7 @@ struct Printed {
 };
 
 static void flush(Printed& printed) {
-    if (printed.used > 0)
+    if (printed.used > 0 && printed.out)
         fwrite(printed.text, 1, printed.used, printed.out);
     printed.used = 0;
 }
@@ -279,12 +280,25 @@ static bool judged(const Session& s, Printed& out) {
     return false;
 }
 
+// The outcome at the end of the log, with what the connections showed and,
+// where nothing is printed, the latest session's lines.
+static ScanOutcome ended(ScanOutcome outcome, const Connections& connections, const Printed& out) {
+    outcome.oneConnection = oneConnection(connections);
+    outcome.inWindow = connections.found;
+    if (!out.out) {
+        size_t kept = out.used < sizeof outcome.lastLines ? out.used : sizeof outcome.lastLines;
+        memcpy(outcome.lastLines, out.text, kept);
+        outcome.lastLength = kept;
+    }
+    return outcome;
+}
+
 static ScanOutcome scanPrinting(Source& log, const char* first, const char* second,
                                 const LogLayout& layout, const Window& window, Printed& out) {
     const Addresses addresses = {candidate(first), candidate(second)};
     const OtherNode other = {startOf(addresses.one), startOf(addresses.two), namesOtherNode,
                              &addresses};
-    ScanOutcome outcome = {noSession, 0, {}, true};
+    ScanOutcome outcome = {noSession, 0, {}, true, false, {}, 0};
     Looking looking = addressesOnly; // what the node's latest session waits for
     Session session = {};
     LocalHour hour = {};
@@ -302,33 +316,31 @@ static ScanOutcome scanPrinting(Source& log, const char* first, const char* seco
         // session before it; of a session judged so, whatever address comes
         // next is found here, not passed over.
         if (looking == alsoVerdicts && judged(session, out))
-            outcome = {timed, session.diff, session.stamp, true};
-        if (label == endOfLog) {
-            outcome.oneConnection = oneConnection(connections);
-            return outcome;
-        }
+            outcome = {timed, session.diff, session.stamp, true, false, {}, 0};
+        if (label == endOfLog)
+            return ended(outcome, connections, out);
         if (label == addressLabel) {
             LineStamp stamp = {false, {}};
             if (window.present)
                 stamp.there = lineHead(log, log.next, stamp.text);
             looking = addressesOnly;
             if (readToken(log, addresses.one, addresses.two)) {
-                outcome = {noTime, 0, {}, true};
+                outcome = {noTime, 0, {}, true, false, {}, 0};
                 looking = alsoTime;
                 session = {};
+                if (!out.out)
+                    out.used = 0; // only the latest session's lines are kept
                 if (window.present)
                     nodeSessionBegins(connections, stamp, window, counted);
             } else if (outcome.last == timed) {
-                outcome = {laterSession, 0, {}, true};
+                outcome = {laterSession, 0, {}, true, false, {}, 0};
             }
             continue;
         }
         EntryTimes t;
         TimeEntry entry = readTimeEntry(log, layout, session.fromOwnMailer, hour, window, t);
-        if (entry == cutOff) {
-            outcome.oneConnection = oneConnection(connections);
-            return outcome;
-        }
+        if (entry == cutOff)
+            return ended(outcome, connections, out);
         looking = addressesOnly;
         if (entry == badTime) {
             print(out, "\n* Bad time entry, skipped\n");

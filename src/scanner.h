@@ -27,6 +27,13 @@ struct ScanOutcome {
     // Whether every session of the node with a stamp in the window came over
     // the connection of its last one; always where there is no window.
     bool oneConnection;
+    // Whether the log shows a session of the node with a stamp in the
+    // window, whatever its time entry and verdict.
+    bool inWindow;
+    // Of a scan that prints nothing: the lines that the node's last session
+    // would have printed.
+    char lastLines[256];
+    size_t lastLength;
 };
 
 // Reads the log to its end and prints, for every session of the node named by
@@ -36,6 +43,8 @@ struct ScanOutcome {
 // its difference, remote minus local (positive: the local clock is behind),
 // is folded into -43200..43200. `window` is where the mailer's record of the
 // node's last session puts it: it picks the reading of a local time that the
-// zone repeats, and the sessions whose connections are compared.
+// zone repeats, and the sessions whose connections are compared. With `out`
+// null nothing is printed, and the outcome keeps the lines of the node's
+// last session.
 ScanOutcome scan(Source& log, const char* first, const char* second, const LogLayout& layout,
                  const Window& window, FILE* out);
