@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "clock.h"
+#include "ip_logs.h"
 #include "record_checks.h"
 #include "report.h"
 
@@ -64,6 +65,38 @@ static ExitStatus decide(const ScanOutcome& found, const Recorded& recorded,
     return step(found.diff, now, platform, out) ? exitOk : exitClockNotSet;
 }
 
+// Where the node's session may be in another IP line's log: the log that
+// shows the node at its recorded time decides, and where several do, or not
+// every one could be read, the clock is left alone.
+static ExitStatus decideAcrossIpLogs(const char* path, const char* first, const char* second,
+                                     const ScanOutcome& found, const Recorded& recorded,
+                                     const Program& program, const Platform& platform,
+                                     unsigned char* block, size_t blockSize, FILE* out) {
+    OtherIpLogs others = readOtherIpLogs(path, first, second, *program.layout, windowOf(recorded),
+                                         platform, block, blockSize);
+    ExitStatus status;
+    if (!others.listed) {
+        fprintf(out, "* The folder of the log could not be listed: %s\n", errorText(others.listError));
+        status = exitNoTime;
+    } else if (others.unread) {
+        // The node's real session may be in the log that could not be read.
+        fputs(others.unread, out);
+        fprintf(out, "* Not every IP log of the folder could be read, clock left alone\n");
+        status = exitNoTime;
+    } else if (others.inWindow + (found.inWindow ? 1 : 0) > 1) {
+        printCheck(severalConnections, recorded, Instant{0, 0}, out);
+        status = exitNoTime;
+    } else if (others.inWindow == 0) {
+        status = decide(found, recorded, platform, out);
+    } else {
+        fprintf(out, "\n* In %s:\n", shownText(others.first));
+        fwrite(others.found.lastLines, 1, others.found.lastLength, out);
+        status = decide(others.found, recorded, platform, out);
+    }
+    release(others);
+    return status;
+}
+
 // What a run does once it has its arguments and the stream of its report.
 static ExitStatus report(int argc, char** argv, const Program& program, const Platform& platform,
                          FILE* out) {
@@ -99,6 +132,12 @@ static ExitStatus report(int argc, char** argv, const Program& program, const Pl
         // The log was not read to its end: its last session is unknown.
         fprintf(out, "\n* Error reading %s: %s\n", shownText(path), strerror(src.readError));
         status = exitLogUnreadable;
+    } else if (program.everyIpLog && isIpLogName(path + folderLength(path)) &&
+               firstFailingCheck(recorded, nullptr, platform.now(platform.context)) == recordAllows) {
+        // Read only when the record allows a step at all: the other logs
+        // cost as much as the named one each.
+        status = decideAcrossIpLogs(path, first, second, found, recorded, program, platform, block,
+                                    sizeof block, out);
     } else {
         status = decide(found, recorded, platform, out);
     }

@@ -4,5 +4,5 @@
 #include "driver.h"
 
 int main(int argc, char** argv) {
-    return run(argc, argv, Program{&lineLayout, "line_1.log"}, realPlatform, stdout);
+    return run(argc, argv, Program{&lineLayout, "line_1.log", false}, realPlatform, stdout);
 }

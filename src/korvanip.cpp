@@ -4,5 +4,5 @@
 #include "driver.h"
 
 int main(int argc, char** argv) {
-    return run(argc, argv, Program{&ipLayout, "ip_1.log"}, realPlatform, stdout);
+    return run(argc, argv, Program{&ipLayout, "ip_1.log", true}, realPlatform, stdout);
 }

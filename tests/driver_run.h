@@ -24,7 +24,8 @@ inline DriverRun runWith(std::vector<std::string> args, FakeClock& clock, FILE* 
     argv.push_back(nullptr);
     Capture capture;
     ExitStatus status = run(static_cast<int>(args.size()), argv.data(),
-                            Program{&layout, &layout == &ipLayout ? "ip_1.log" : "line_1.log"},
+                            &layout == &ipLayout ? Program{&ipLayout, "ip_1.log", true}
+                                                 : Program{&lineLayout, "line_1.log", false},
                             fakePlatform(clock), out ? out : capture.file);
     useUtc();
     return {status, capture.text()};

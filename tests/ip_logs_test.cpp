@@ -1,0 +1,160 @@
+// korvanip and the other IP lines' logs of the folder: the log that shows the
+// node at its recorded time decides.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+#include "driver_run.h"
+#include "ip_logs.h"
+#include "record_fixtures.h"
+
+namespace {
+
+// An idle connection: it holds its log and sends no address.
+const std::string idle = line(' ', "14:31:30", "Using log file IP_1.LOG") +
+                         line('^', "14:31:30", "CONNECT From 198.51.100.9 #41000");
+const std::string session = binkpSession("14:31:42");
+const std::string otherSession = binkpSession("14:31:42", "2:5020/7");
+const std::string notAllRead = "* Not every IP log of the folder could be read, clock left alone\n";
+const std::string forgedEntry = "\nremote time 15:31:52\n local time 14:31:50\n  diff time 3602 sec\n";
+const char* const folderEntry = "\x01 a folder";
+const char* const fifoEntry = "\x01 a fifo";
+
+struct FolderCase {
+    const char* why;
+    std::vector<std::pair<std::string, std::string>> files; // the named log first
+    long long now;
+    std::string report; // after the header lines
+    int status;
+};
+
+void runFolders(const std::vector<FolderCase>& cases, const LogLayout& layout = ipLayout) {
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        Folder folder;
+        folder.put("binary_log", nodeRecord);
+        for (const auto& file : c.files) {
+            std::string path = folder.dir + "/" + file.first;
+            if (file.second == folderEntry)
+                mkdir(path.c_str(), 0755);
+            else if (file.second == fifoEntry)
+                mkfifo(path.c_str(), 0644);
+            else
+                folder.put(file.first, file.second);
+        }
+        FakeClock clock;
+        clock.now = c.now;
+        DriverRun r = runWith({"korvanip", folder.dir + "/" + c.files[0].first, "2:5020/1"}, clock,
+                              nullptr, layout);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(afterHeader(r.report), c.report + bottom);
+        bool steps = c.report.find("* New date") != std::string::npos;
+        EXPECT_EQ(clock.sets.size(), steps ? 1u : 0u);
+    }
+}
+
+const std::string noSession = "* No session of the node in the log\n";
+std::string in(const std::string& name) { return "\n* In " + name + ":\n"; }
+
+TEST(IpLogs, TheLogThatShowsTheNodeDecides) {
+    const std::string stranger = line(' ', "14:32:05", "Using log file IP_2.LOG") +
+                                 line('^', "14:32:05", "CONNECT From 198.51.100.9 #41000") +
+                                 line(' ', "14:32:05", "     M_NUL : SYS x") +
+                                 forged("14:31:50", "Tue, 22 Dec 2026 15:31:52 +0000");
+    const std::string forgedInIdle = idle + line(' ', "14:31:30", "     M_NUL : SYS x") +
+                                     forged("14:31:50", "Tue, 22 Dec 2026 15:31:52 +0000");
+    const std::string timelessInIdle =
+        idle + dataLine('=', date, "14:31:50", "Address", "2:5020/1");
+    runFolders({
+        {"the session in the named log", {{"IP_1.LOG", session}, {"IP_2.LOG", otherSession}}, now,
+         stepped, 0},
+        {"in another", {{"IP_1.LOG", idle}, {"IP_2.LOG", session}}, now, in("IP_2.LOG") + stepped, 0},
+        {"in none", {{"IP_1.LOG", idle}, {"IP_2.LOG", otherSession}}, now, noSession, 4},
+        {"in two", {{"IP_1.LOG", session}, {"IP_2.LOG", session}}, now, entry + twoConnections, 5},
+        {"in two, the named log's session with equal clocks", {{"IP_1.LOG", binkpSession("14:31:52")}, {"IP_3.LOG", session}},
+         now, "\nremote time 14:31:52\n local time 14:31:52\n  diff time 0 sec\n" + twoConnections, 5},
+        {"a forgery in the idle connection's log, the session in another",
+         {{"IP_1.LOG", forgedInIdle}, {"IP_2.LOG", session}}, now, forgedEntry + twoConnections, 5},
+        {"the same with no time entry in the forgery",
+         {{"IP_1.LOG", timelessInIdle}, {"IP_2.LOG", session}}, now, twoConnections, 5},
+        {"a stranger's forgery after the session in another log",
+         {{"IP_1.LOG", idle}, {"IP_2.LOG", session + stranger}}, now,
+         in("IP_2.LOG") + forgedEntry + twoConnections, 5},
+        {"another log's session that did not step, with its skip line",
+         {{"IP_1.LOG", idle},
+          {"IP_2.LOG", binkpSession("14:31:42", "2:5020/1", "Non-password session")}},
+         now,
+         in("IP_2.LOG") + entry + "\n* Session not password-protected, skipped\n" +
+             "* No time from the last session, clock left alone\n", 5},
+        {"another log's older session of the node is no candidate",
+         {{"IP_1.LOG", session}, {"IP_2.LOG", binkpSession("14:20:00")}}, now, stepped, 0},
+    });
+}
+
+TEST(IpLogs, WhichFilesAreRead) {
+    runFolders({
+        {"a folder of an IP log's name", {{"IP_1.LOG", session}, {"IP_3.LOG", folderEntry}}, now,
+         entry + "* IP_3.LOG could not be read: not a regular file\n" + notAllRead, 5},
+        {"a pipe of that name, never waited for", {{"IP_1.LOG", session}, {"IP_3.LOG", fifoEntry}},
+         now, entry + "* IP_3.LOG could not be read: not a regular file\n" + notAllRead, 5},
+        {"in the order of n's value, then of the names' bytes",
+         {{"IP_1.LOG", session}, {"IP_10.LOG", folderEntry}, {"IP_9.LOG", folderEntry},
+          {"IP_01.LOG", folderEntry}, {"IP_001.LOG", folderEntry}},
+         now,
+         entry + "* IP_001.LOG could not be read: not a regular file\n"
+                 "* IP_01.LOG could not be read: not a regular file\n"
+                 "* IP_9.LOG could not be read: not a regular file\n"
+                 "* IP_10.LOG could not be read: not a regular file\n" + notAllRead, 5},
+        {"a name in other letters", {{"IP_1.LOG", idle}, {"ip_3.log", session}}, now,
+         in("ip_3.log") + stepped, 0},
+        {"a name with leading zeros", {{"IP_1.LOG", idle}, {"IP_0002.LOG", session}}, now,
+         in("IP_0002.LOG") + stepped, 0},
+        {"a number longer than any integer",
+         {{"IP_1.LOG", idle}, {"IP_123456789012345678901234567890.LOG", session}}, now,
+         in("IP_123456789012345678901234567890.LOG") + stepped, 0},
+        {"names that only look alike",
+         {{"IP_1.LOG", idle}, {"IP_.LOG", session}, {"IP_2.LOG.bak", session},
+          {"XIP_2.LOG", session}, {"IP_2.LOGX", session}, {"IP_2x.LOG", session}},
+         now, noSession, 4},
+        {"a named log of another name reads no other",
+         {{"ip-1.log", idle}, {"IP_2.LOG", session}}, now, noSession, 4},
+        {"a backslash is part of a name here",
+         {{"logs\\IP_1.LOG", idle}, {"IP_2.LOG", session}}, now, noSession, 4},
+        {"a named log typed in other letters is left out, as the system compares",
+         {{"ip_1.LOG", session}, {"IP_1.LOG", folderEntry}}, now,
+         entry + "* IP_1.LOG could not be read: not a regular file\n" + notAllRead, 5},
+        {"no other log is read where the record forbids a step already",
+         {{"IP_1.LOG", idle}, {"IP_2.LOG", session}, {"IP_3.LOG", folderEntry}}, end + 121,
+         noSession, 4},
+    });
+}
+
+TEST(IpLogs, OnlyTheIpLinesProgramReadsThem) {
+    runFolders({{"korvan reads the named log alone", {{"IP_1.LOG", idle}, {"IP_2.LOG", session}},
+                 now, noSession, 4}},
+               lineLayout);
+}
+
+TEST(IpLogs, NamesOfTheForm) {
+    const struct {
+        const char* name;
+        bool isIpLog;
+    } cases[] = {
+        {"IP_1.LOG", true},   {"ip_1.log", true},  {"Ip_07.LoG", true}, {"IP_0.LOG", true},
+        {"IP_.LOG", false},   {"IP_1.LOG ", false}, {"IP_1.TXT", false}, {"IP_-1.LOG", false},
+        {"IP_1a.LOG", false}, {"IP1.LOG", false},   {"", false},          {"IP_1.LOG.LOG", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isIpLogName(c.name), c.isIpLog) << c.name;
+    EXPECT_LT(compareIpLogNames("IP_2.LOG", "IP_10.LOG"), 0);
+    EXPECT_LT(compareIpLogNames("IP_01.LOG", "IP_1.LOG"), 0);
+    EXPECT_GT(compareIpLogNames("IP_1.LOG", "IP_01.LOG"), 0);
+    EXPECT_LT(compareIpLogNames("IP_000.LOG", "IP_1.LOG"), 0);
+    EXPECT_EQ(compareIpLogNames("IP_5.LOG", "IP_5.LOG"), 0);
+    EXPECT_LT(compareIpLogNames("IP_5.LOG", "ip_5.log"), 0);
+}
+
+} // namespace
