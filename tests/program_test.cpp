@@ -218,6 +218,23 @@ TEST_F(Programs, ShippedStepExample) {
     EXPECT_EQ(readFile(sets), "1797939121.000000000\n");
 }
 
+TEST_F(Programs, FolderOfTheIpLogsThatCannotBeListed) {
+    // An ordinary user may open the log and the record by their names in a
+    // folder it may not list.
+    std::string folder = box.dir + "/logs";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    std::string log = box.file("logs/IP_1.LOG", ipLog, 0666);
+    box.file("logs/binary_log", recorded);
+    ASSERT_EQ(chmod(folder.c_str(), 0711), 0);
+    Invocation call{box.korvanip, {log, "2:5020/1"}, {now}};
+    call.unprivileged = true;
+    Outcome o = box.run(call);
+    EXPECT_EQ(o.status, 5);
+    EXPECT_EQ(o.out, head + "\nremote time 9:5:2\n local time 9:5:7\n  diff time -5 sec\n"
+                            "* The folder of the log could not be listed: Permission denied\n" +
+                            bottom);
+}
+
 TEST_F(Programs, FailingReadLeavesTheClockAlone) {
     // Reading a process's own memory from offset 0 fails with EIO.
     std::string sets = box.dir + "/sets";

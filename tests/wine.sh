@@ -349,6 +349,28 @@ rm "записи/binary_log"
 case_ no-record-beside-a-cyrillic-path 5 "$head\\r\\nremote time $(clock_of $((ended - 8)))\\r\\n local time $(clock_of $((ended - 13)))\\r\\n  diff time 5 sec\\r\\n* No session record of the mailer beside the log, clock left alone\\r\\n$bottom" \
     "$korvanip" "записи\\IP_1.LOG" 2:5020/1
 
+# korvanip reads the other IP logs of the log's folder, found through a
+# UTF-16 path in an alphabet that the ANSI code page lacks, and leaves out
+# the named log though it is typed in lower case.
+ip_folder() {
+    rm -rf "журналы" && mkdir "журналы"
+    just_ended
+    cp "$logs/binary_log" "журналы/"
+    head -n 2 "$logs/IP_1.LOG" >"журналы/$1" # an idle connection's
+    cp "$logs/IP_1.LOG" "журналы/$2"
+    sed 's/Address : 2:5020\/1 2:5020\/1.1/Address : 2:5020\/7/' "$logs/IP_1.LOG" >"журналы/IP_3.LOG"
+}
+# The lines of the session that ip_folder's just_ended wrote.
+entry_lines() {
+    printf '%s' "\\r\\nremote time $(clock_of $((ended - 8)))\\r\\n local time $(clock_of $((ended - 13)))\\r\\n  diff time 5 sec\\r\\n"
+}
+refused_set="\\r\\n* Current date is DATE\\r\\n* New date is DATE\\r\\n* Clock not set: Privilege not held.\\r\\n$bottom"
+ip_folder IP_2.LOG IP_1.LOG
+case_ ip-logs-named-log-decides 1 "$head$(entry_lines)$refused_set" "$korvanip" "журналы\\ip_1.log" 2:5020/1
+ip_folder IP_1.LOG IP_2.LOG
+case_ ip-logs-another-log-decides 1 "$head\\r\\n* In IP_2.LOG:\\r\\n$(entry_lines)$refused_set" \
+    "$korvanip" "журналы\\ip_1.log" 2:5020/1
+
 # Wine refuses every set, and says by how much it would have moved the clock:
 # by the step, less the moment that passed since the clock was read, which
 # keeps its fraction of a second. In UTC, as Windows is set, whatever the
