@@ -13,14 +13,15 @@ namespace {
 // first log where they differ.
 template <size_t zoneCount, size_t blockCount>
 void compareOnRandomLogs(RandomLog (*make)(unsigned), unsigned count,
-                         const char* const (&zones)[zoneCount], const size_t (&blocks)[blockCount]) {
+                         const char* const (&zones)[zoneCount], const size_t (&blocks)[blockCount],
+                         const Window& window = noWindow) {
     for (unsigned seed = 0; seed < count; seed++) {
         Zone zone(zones[seed % zoneCount]);
         allowWideVectors(seed / 2 % 2 == 0);
         RandomLog log = make(seed);
         ScanResult want = referenceScan(log.text, log.first, log.second, *log.layout);
         size_t block = blocks[seed % blockCount];
-        ScanResult got = scanText(log.text, log.first, log.second, *log.layout, block);
+        ScanResult got = scanText(log.text, log.first, log.second, *log.layout, block, window);
         if (got.report != want.report || got.last != want.last || got.diff != want.diff) {
             ADD_FAILURE() << "seed " << seed << ", block " << block << ", " << zones[seed % zoneCount]
                           << "\nreal (" << got.last << ", " << got.diff << "):\n"
@@ -44,6 +45,18 @@ TEST(Differential, ScannerAgreesWithReferenceOnRandomLogs) {
 TEST(Differential, ScannerAgreesWithReferenceInsideTheNodesSessions) {
     const size_t blocks[] = {0, 7, 64, 200, 4096};
     compareOnRandomLogs(sessionLog, 20000, zones, blocks);
+}
+
+// A window that holds every stamp: from the first session of the node on,
+// the scan watches for the lines that begin a connection a character at a
+// time, and must find what it finds otherwise. In zones without summer time
+// no stamp has two readings for the window to choose from.
+const Window everyStamp = {true, 0, 40000000000LL};
+
+TEST(Differential, ScannerWatchingConnectionsAgreesWithReference) {
+    const size_t blocks[] = {0, 1, 3, 64, 4096};
+    compareOnRandomLogs(randomLog, 3000, zones, blocks, everyStamp);
+    compareOnRandomLogs(sessionLog, 5000, zones, blocks, everyStamp);
 }
 
 TEST(Differential, RandomLogsReachEveryOutcome) {

@@ -167,6 +167,12 @@ TEST(Record, OneConnectionShowsTheNodeAtItsRecordedTime) {
                session + stranger.substr(0, stranger.find('\n') + 1) +
                    stranger.substr(stranger.find("  22-Dec-2026 14:32:05      M_NUL")),
                nodeRecord, now, entry + forgedEntry + twoConnections, 5},
+              {"a connection that begins after another node's address line",
+               attempt.substr(0, attempt.find("  22-Dec-2026 14:31:00 Session aborted")) +
+                   line(' ', "14:31:00", "     M_NUL : x") +
+                   dataLine('=', date, "14:31:00", "Address", "2:5020/7") +
+                   line(' ', "14:31:01", "Session aborted") + session,
+               nodeRecord, now, entry + twoConnections, 5},
               {"an attempt before the window", earlierAttempt + session, nodeRecord, now, stepped, 0},
               {"a session in the window by its time entry's stamp alone", timeInWindow + session,
                nodeRecord, now,
