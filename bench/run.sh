@@ -14,7 +14,7 @@
 #                            (otherwise they are deleted at the end);
 #                            BASELINE=PATH also times another korvan binary,
 #                            say one built from an earlier commit; ONLY="64
-#                            256:ip:30" times those logs alone
+#                            256:ip:30 ip-folder" times those logs alone
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -63,11 +63,14 @@ sets_no_clock() {
 
 # The session record of the log's last session of the node, far from the
 # record's end, for the runs over that log.
+# Its session of 60 s starts 10 s before the stamp of the log's last address
+# line of the node, which `recorded_start` keeps.
 #   record_of LOG [FOLDER]
 record_of() {
     local stamp
     stamp=$(tail -c 16384 "$1" | grep -a 'Address : 2:5020/1' | tail -n 1 | cut -c 3-22 | tr '-' ' ')
-    build-bench/genlog records 1000000 "$(($(TZ=UTC0 date -d "$stamp" +%s) - 10))" >"${2:-$work}/binary_log"
+    recorded_start=$(($(TZ=UTC0 date -d "$stamp" +%s) - 10))
+    build-bench/genlog records 1000000 "$recorded_start" >"${2:-$work}/binary_log"
 }
 
 # log_of MIB [SHAPE [PERCENT]]: a generated log of that size, realistic or
@@ -84,6 +87,51 @@ log_of() {
     echo "$log"
 }
 
+# korvanip on the IP logs of one folder: 19 logs of 64 MiB with no session
+# of the node, the named one among them, and a 20th with the node's last
+# session and its record; beside the named log alone in a folder of its own,
+# where no other log is read. Its run is timed against reading all 20 logs,
+# the named log's against reading it.
+ip_folder() {
+    local dir=$work/ip-folder alone=$work/ip-alone n
+    if [ ! -s "$dir/IP_20.LOG" ]; then
+        mkdir -p "$dir" "$alone"
+        build-bench/genlog $((64 * 1024 * 1024)) ip 30 >"$dir/IP_20.LOG"
+        sed 's|Address : 2:5020/1 |Address : 2:5020/9 |' "$dir/IP_20.LOG" >"$dir/IP_1.LOG"
+        for n in $(seq 2 19); do cp "$dir/IP_1.LOG" "$dir/IP_$n.LOG"; done
+        cp "$dir/IP_1.LOG" "$alone/IP_1.LOG"
+        sync
+    fi
+    record_of "$dir/IP_20.LOG" "$dir"
+    cp "$dir/binary_log" "$alone/binary_log"
+    # The other logs are read only right after the recorded session.
+    export KORVAN_TEST_NOW=$((recorded_start + 65))
+    measure build-bench/korvanip "$dir/IP_1.LOG" 2:5020/1 >/dev/null
+    grep -q -F '* In IP_20.LOG:' "$work/out" && grep -q -F '* Time is the same! :-)' "$work/out" ||
+        { echo "bench: the folder's 20th log did not decide" >&2; exit 1; }
+    local a=() fa=() o=() fo=() b=()
+    for ((i = 0; i < runs; i++)); do
+        a+=("$(measure build-bench/korvanip "$dir/IP_1.LOG" 2:5020/1 | cut -d' ' -f1)")
+        fa+=("$(measure build-bench/floor "$dir"/IP_*.LOG | cut -d' ' -f1)")
+        o+=("$(measure build-bench/korvanip "$alone/IP_1.LOG" 2:5020/1 | cut -d' ' -f1 || true)")
+        fo+=("$(measure build-bench/floor "$alone/IP_1.LOG" | cut -d' ' -f1)")
+        [ -z "$baseline" ] || b+=("$(measure "$baseline" "$alone/IP_1.LOG" 2:5020/1 | cut -d' ' -f1 || true)")
+    done
+    local am fam om fom
+    am=$(printf '%s\n' "${a[@]}" | median)
+    fam=$(printf '%s\n' "${fa[@]}" | median)
+    om=$(printf '%s\n' "${o[@]}" | median)
+    fom=$(printf '%s\n' "${fo[@]}" | median)
+    echo "korvanip on 20 IP logs of 64 MiB: $(seconds "$am")s, reading them $(seconds "$fam")s: $(ratio "$am" "$fam")"
+    echo "the named log alone: $(seconds "$om")s, reading it $(seconds "$fom")s: $(ratio "$om" "$fom")"
+    echo "the folder's ratio over the named log's: $(awk -v a="$am" -v fa="$fam" -v o="$om" -v fo="$fom" 'BEGIN { printf "%.2f", (a / fa) / (o / fo) }')"
+    if [ -n "$baseline" ]; then
+        local bm
+        bm=$(printf '%s\n' "${b[@]}" | median)
+        echo "the named log alone, baseline: $(seconds "$bm")s: $(ratio "$bm" "$fom")"
+    fi
+    unset KORVAN_TEST_NOW
+}
 echo "machine: $(nproc) cores, $(awk '/model name/ { $1 = $2 = $3 = ""; print; exit }' /proc/cpuinfo | sed 's/^ *//')"
 echo "runs: $runs of each, alternating; medians; ratios are to the floor"
 echo
@@ -96,7 +144,12 @@ declare -A korvan_median
 # with CRLF line ends as the mailer writes them; then logs in the mailer's
 # shape of today, in which none, 30% or all of the sessions are the node's,
 # as on a leaf node whose hub the node is.
-for run in ${ONLY:-0 4 64 512 512:adx 512:ad 512:addrx 512:address 256:line:0 256:line:30 256:ip:30 256:line:100 256:ip:100}; do
+for run in ${ONLY:-0 4 64 512 512:adx 512:ad 512:addrx 512:address 256:line:0 256:line:30 256:ip:30 256:line:100 256:ip:100 ip-folder}; do
+    if [ "$run" = ip-folder ]; then
+        echo
+        ip_folder
+        continue
+    fi
     IFS=: read -r mib shape percent <<<"$run"
     log=$(log_of "$mib" $shape $percent)
     f=() k=() w=() g=() b=()
@@ -127,49 +180,6 @@ echo
 [ -z "${korvan_median[512]:-}" ] || [ -z "${korvan_median[64]:-}" ] ||
     echo "growth: 512 MiB takes $(ratio "${korvan_median[512]}" "${korvan_median[64]}") times as long as 64 MiB"
 
-# korvanip on the IP logs of one folder: 19 logs of 64 MiB with no session
-# of the node, the named one among them, and a 20th with the node's last
-# session and its record; beside the named log alone in a folder of its own,
-# where no other log is read. Its run is timed against reading all 20 logs,
-# the named log's against reading it.
-ip_folder() {
-    local dir=$work/ip-folder alone=$work/ip-alone n
-    if [ ! -s "$dir/IP_20.LOG" ]; then
-        mkdir -p "$dir" "$alone"
-        build-bench/genlog $((64 * 1024 * 1024)) ip 30 >"$dir/IP_20.LOG"
-        sed 's|Address : 2:5020/1 |Address : 2:5020/9 |' "$dir/IP_20.LOG" >"$dir/IP_1.LOG"
-        for n in $(seq 2 19); do cp "$dir/IP_1.LOG" "$dir/IP_$n.LOG"; done
-        cp "$dir/IP_1.LOG" "$alone/IP_1.LOG"
-        sync
-    fi
-    record_of "$dir/IP_20.LOG" "$dir"
-    cp "$dir/binary_log" "$alone/binary_log"
-    measure build-bench/korvanip "$dir/IP_1.LOG" 2:5020/1 >/dev/null
-    grep -q -F '* In IP_20.LOG:' "$work/out" && grep -q -F '* Time is the same! :-)' "$work/out" ||
-        { echo "bench: the folder's 20th log did not decide" >&2; exit 1; }
-    local a=() fa=() o=() fo=() b=()
-    for ((i = 0; i < runs; i++)); do
-        a+=("$(measure build-bench/korvanip "$dir/IP_1.LOG" 2:5020/1 | cut -d' ' -f1)")
-        fa+=("$(measure build-bench/floor "$dir"/IP_*.LOG | cut -d' ' -f1)")
-        o+=("$(measure build-bench/korvanip "$alone/IP_1.LOG" 2:5020/1 | cut -d' ' -f1 || true)")
-        fo+=("$(measure build-bench/floor "$alone/IP_1.LOG" | cut -d' ' -f1)")
-        [ -z "$baseline" ] || b+=("$(measure "$baseline" "$alone/IP_1.LOG" 2:5020/1 | cut -d' ' -f1 || true)")
-    done
-    local am fam om fom
-    am=$(printf '%s\n' "${a[@]}" | median)
-    fam=$(printf '%s\n' "${fa[@]}" | median)
-    om=$(printf '%s\n' "${o[@]}" | median)
-    fom=$(printf '%s\n' "${fo[@]}" | median)
-    echo "korvanip on 20 IP logs of 64 MiB: $(seconds "$am")s, reading them $(seconds "$fam")s: $(ratio "$am" "$fam")"
-    echo "the named log alone: $(seconds "$om")s, reading it $(seconds "$fom")s: $(ratio "$om" "$fom")"
-    echo "the folder's ratio over the named log's: $(awk -v a="$am" -v fa="$fam" -v o="$om" -v fo="$fom" 'BEGIN { printf "%.2f", (a / fa) / (o / fo) }')"
-    if [ -n "$baseline" ]; then
-        local bm
-        bm=$(printf '%s\n' "${b[@]}" | median)
-        echo "the named log alone, baseline: $(seconds "$bm")s: $(ratio "$bm" "$fom")"
-    fi
-}
-[ -n "${ONLY:-}" ] || ip_folder
 
 echo
 for mib in 1 1024; do

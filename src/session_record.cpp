@@ -1,5 +1,7 @@
 #include "session_record.h"
 
+#include <cstring>
+
 static uint16_t word16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 static uint32_t word32(const unsigned char* p) {
@@ -46,12 +48,32 @@ void encodeRecord(const SessionRecord& r, unsigned char b[recordSize]) {
     put16(b + 26, r.type);
 }
 
-static bool names(const NodeAddress& a, const unsigned char* b) {
-    return a.valid && word16(b) == a.zone && word16(b + 2) == a.net && word16(b + 4) == a.node &&
-           word16(b + 6) == a.point;
+// An address's eight bytes as a record lays them out, in one word; none for
+// an address that is not valid.
+struct Packed {
+    bool valid;
+    uint64_t word;
+};
+
+static Packed packed(const NodeAddress& a) {
+    unsigned char bytes[8];
+    put16(bytes, a.zone);
+    put16(bytes + 2, a.net);
+    put16(bytes + 4, a.node);
+    put16(bytes + 6, a.point);
+    Packed p = {a.valid, 0};
+    memcpy(&p.word, bytes, sizeof p.word);
+    return p;
 }
 
-RecordSearch lastRecordOf(FILE* records, const NodeAddress& one, const NodeAddress& two,
+// Asked of every record back to the node's last one: one compare of a word.
+static bool names(const Packed& a, const unsigned char* record) {
+    uint64_t word;
+    memcpy(&word, record, sizeof word);
+    return a.valid && word == a.word;
+}
+
+RecordSearch lastRecordOf(FILE* records, const NodeAddress& first, const NodeAddress& second,
                           SessionRecord& last) {
     // From the end back, whole records a read at a time: the node's last
     // record is most often among the last. Records appended meanwhile come
@@ -63,6 +85,7 @@ RecordSearch lastRecordOf(FILE* records, const NodeAddress& one, const NodeAddre
     if (size < 0)
         return recordUnreadable;
     long end = size - size % recordSize;
+    const Packed one = packed(first), two = packed(second);
     while (end > 0) {
         long from = end > static_cast<long>(sizeof buffer) ? end - static_cast<long>(sizeof buffer) : 0;
         size_t length = static_cast<size_t>(end - from);
