@@ -1,5 +1,6 @@
 #include "local_stamp.h"
 
+#include <cstring>
 #include <ctime>
 
 #include "platform.h"
@@ -38,33 +39,52 @@ static int digits(const unsigned char* p, int count) {
     return value;
 }
 
-// Asked at every session of the node: the separators first, then the
-// numbers, then the month's name.
-bool readStamp(const LineStamp& stamp, Moment& local) {
+// Asked at every session of the node: the separators and the time first,
+// then the date, read again only where it differs from the last one.
+bool readStamp(const LineStamp& stamp, StampDays& last, Moment& local, long long& wall) {
     if (!stamp.there)
         return false;
     const unsigned char* s = stamp.text;
     const unsigned char* date = s + stampDateAt;
     const unsigned char* time = s + stampTimeAt;
-    if (s[0] == '\n' || s[1] != ' ' || date[2] != '-' || date[6] != '-' || date[11] != ' ' ||
-        time[2] != ':' || time[5] != ':')
+    if (s[0] == '\n' || s[1] != ' ' || date[11] != ' ' || time[2] != ':' || time[5] != ':')
         return false;
-    local.day = digits(date, 2);
-    local.year = digits(date + 7, 4);
     local.hh = digits(time, 2);
     local.mm = digits(time + 3, 2);
     local.ss = digits(time + 6, 2);
-    if (local.day < 0 || local.year < 0 || local.hh < 0 || local.hh > 23 || local.mm < 0 ||
-        local.mm > 59 || local.ss < 0 || local.ss > 59)
+    if (local.hh < 0 || local.hh > 23 || local.mm < 0 || local.mm > 59 || local.ss < 0 ||
+        local.ss > 59)
         return false;
-    unsigned name = date[3] | date[4] << 8 | date[5] << 16;
-    local.month = 0;
-    for (int i = 0; i < 12; i++) {
-        const unsigned char* m = reinterpret_cast<const unsigned char*>(monthNames[i]);
-        if (name == static_cast<unsigned>(m[0] | m[1] << 8 | m[2] << 16))
-            local.month = i + 1;
+    if (!last.known || memcmp(last.date, date, sizeof last.date) != 0) {
+        last.known = true;
+        memcpy(last.date, date, sizeof last.date);
+        unsigned name = date[3] | date[4] << 8 | date[5] << 16;
+        last.month = 0;
+        for (int i = 0; i < 12; i++) {
+            const unsigned char* m = reinterpret_cast<const unsigned char*>(monthNames[i]);
+            if (name == static_cast<unsigned>(m[0] | m[1] << 8 | m[2] << 16))
+                last.month = i + 1;
+        }
+        last.day = digits(date, 2);
+        last.year = digits(date + 7, 4);
+        last.exists = date[2] == '-' && date[6] == '-' && last.month != 0 && last.day >= 0 &&
+                      last.year >= 0 && dateExists(last.year, last.month, last.day);
+        if (last.exists)
+            last.days = daysSince1970(last.year, last.month, last.day);
     }
-    return local.month != 0 && dateExists(local.year, local.month, local.day);
+    if (!last.exists)
+        return false;
+    local.year = last.year;
+    local.month = last.month;
+    local.day = last.day;
+    wall = last.days * 86400 + local.hh * 3600 + local.mm * 60 + local.ss;
+    return true;
+}
+
+bool readStamp(const LineStamp& stamp, Moment& local) {
+    StampDays days = {};
+    long long wall;
+    return readStamp(stamp, days, local, wall);
 }
 
 // East of UTC, in seconds, at the instant t; false when the system cannot
@@ -104,8 +124,11 @@ int localReadings(const Moment& local, long long readings[2]) {
 }
 
 bool readingInWindow(const Moment& local, const Window& window, long long& instant) {
+    return readingInWindow(local, readAsUtc(local), window, instant);
+}
+
+bool readingInWindow(const Moment& local, long long wall, const Window& window, long long& instant) {
     const long long farApart = 2 * 86400;
-    long long wall = readAsUtc(local);
     if (!window.present || wall < window.from - farApart || wall > window.to + farApart)
         return false;
     long long readings[2];

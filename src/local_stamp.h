@@ -36,6 +36,19 @@ struct LineStamp {
 // date that exists.
 bool readStamp(const LineStamp& stamp, Moment& local);
 
+// The last date that a run of stamps gave, for the next stamp of the same
+// day: a log's stamps keep to one day for many sessions.
+struct StampDays {
+    bool known;
+    unsigned char date[11]; // as the stamp writes it
+    bool exists;            // a date of the calendar, in the years the stamps may show
+    int year, month, day;
+    long long days;         // since 1970
+};
+
+// readStamp, with the stamp's local time read as if it were UTC in `wall`.
+bool readStamp(const LineStamp& stamp, StampDays& last, Moment& local, long long& wall);
+
 // The span of instants, in seconds since 1970, that a session the mailer
 // recorded may have logged its lines in; none when there is no record.
 struct Window {
@@ -56,3 +69,6 @@ int localReadings(const Moment& local, long long readings[2]);
 // none does. Local times a couple of days away from the window are not
 // asked of the system.
 bool readingInWindow(const Moment& local, const Window& window, long long& instant);
+
+// The same for a local time whose reading as UTC is `wall`.
+bool readingInWindow(const Moment& local, long long wall, const Window& window, long long& instant);

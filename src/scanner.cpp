@@ -227,10 +227,10 @@ struct Connections {
 };
 
 // Whether the stamp lies in the window, by any reading of it.
-static bool inWindow(const LineStamp& stamp, const Window& window) {
+static bool inWindow(const LineStamp& stamp, StampDays& days, const Window& window) {
     Moment local;
-    long long instant;
-    return readStamp(stamp, local) && readingInWindow(local, window, instant);
+    long long wall, instant;
+    return readStamp(stamp, days, local, wall) && readingInWindow(local, wall, window, instant);
 }
 
 // A session of the node in the window, seen at its address line or after
@@ -247,17 +247,17 @@ static void sessionInWindow(Connections& c, bool fromAddress) {
 
 // At the address label of a session of the node, whose line's stamp is
 // `stamp`.
-static void nodeSessionBegins(Connections& c, const LineStamp& stamp, const Window& window,
-                              long long counted) {
+static void nodeSessionBegins(Connections& c, const LineStamp& stamp, StampDays& days,
+                              const Window& window, long long counted) {
     const long long farBefore = 86400; // more than any zone's offset
     if (c.found)
         c.laterThanFirst = true;
     c.atAddress = counted;
     Moment local;
-    long long instant;
-    bool read = readStamp(stamp, local);
-    c.spanWatched = c.watching || !read || readAsUtc(local) >= window.from - farBefore;
-    if (read && readingInWindow(local, window, instant))
+    long long wall, instant;
+    bool read = readStamp(stamp, days, local, wall);
+    c.spanWatched = c.watching || !read || wall >= window.from - farBefore;
+    if (read && readingInWindow(local, wall, window, instant))
         sessionInWindow(c, true);
 }
 
@@ -293,16 +293,21 @@ static ScanOutcome ended(ScanOutcome outcome, const Connections& connections, co
     return outcome;
 }
 
+static ScanOutcome outcomeOf(LastSession last, int diff = 0, LineStamp stamp = {}) {
+    return {last, diff, stamp, true, false, {}, 0};
+}
+
 static ScanOutcome scanPrinting(Source& log, const char* first, const char* second,
                                 const LogLayout& layout, const Window& window, Printed& out) {
     const Addresses addresses = {candidate(first), candidate(second)};
     const OtherNode other = {startOf(addresses.one), startOf(addresses.two), namesOtherNode,
                              &addresses};
-    ScanOutcome outcome = {noSession, 0, {}, true, false, {}, 0};
+    ScanOutcome outcome = outcomeOf(noSession);
     Looking looking = addressesOnly; // what the node's latest session waits for
     Session session = {};
     LocalHour hour = {};
     Connections connections = {};
+    StampDays days = {}; // of the stamps read so far
     long long counted = 0; // lines that began a connection, where watched for
     for (;;) {
         Passed passed = {0, false, 0}; // on the way to the label
@@ -316,7 +321,7 @@ static ScanOutcome scanPrinting(Source& log, const char* first, const char* seco
         // session before it; of a session judged so, whatever address comes
         // next is found here, not passed over.
         if (looking == alsoVerdicts && judged(session, out))
-            outcome = {timed, session.diff, session.stamp, true, false, {}, 0};
+            outcome = outcomeOf(timed, session.diff, session.stamp);
         if (label == endOfLog)
             return ended(outcome, connections, out);
         if (label == addressLabel) {
@@ -325,15 +330,15 @@ static ScanOutcome scanPrinting(Source& log, const char* first, const char* seco
                 stamp.there = lineHead(log, log.next, stamp.text);
             looking = addressesOnly;
             if (readToken(log, addresses.one, addresses.two)) {
-                outcome = {noTime, 0, {}, true, false, {}, 0};
+                outcome = outcomeOf(noTime);
                 looking = alsoTime;
                 session = {};
                 if (!out.out)
                     out.used = 0; // only the latest session's lines are kept
                 if (window.present)
-                    nodeSessionBegins(connections, stamp, window, counted);
+                    nodeSessionBegins(connections, stamp, days, window, counted);
             } else if (outcome.last == timed) {
-                outcome = {laterSession, 0, {}, true, false, {}, 0};
+                outcome = outcomeOf(laterSession);
             }
             continue;
         }
@@ -349,7 +354,7 @@ static ScanOutcome scanPrinting(Source& log, const char* first, const char* seco
         printTimes(t, out);
         session.diff = t.diff;
         session.stamp = t.next;
-        if (window.present && inWindow(t.next, window))
+        if (window.present && inWindow(t.next, days, window))
             sessionInWindow(connections, false);
         looking = alsoVerdicts;
     }
