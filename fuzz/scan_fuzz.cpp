@@ -3,7 +3,10 @@
 //
 // Byte 0 picks the layout, the addresses, the width of the vectors that
 // search for labels and the local zone that BinkP's times are compared in,
-// byte 1 the block size (0 scans the bytes in place); the rest is the log.
+// byte 1 the block size (0 scans the bytes in place) in its low seven bits,
+// and in its high bit a window that holds every stamp, so that connections
+// are watched for from the first session of the node on; the rest is the
+// log. In the zones used no stamp has two readings for a window to choose.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,11 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         setenv("TZ", zone ? "MSK-3" : "EST5", 1);
         tzset();
     }
-    size_t block = data[1];
+    size_t block = data[1] & 0x7f;
+    const Window everyStamp = {true, 0, 40000000000LL};
+    const Window& window = data[1] & 0x80 ? everyStamp : noWindow;
     std::string log(reinterpret_cast<const char*>(data) + 2, size - 2);
 
     ScanResult want = referenceScan(log, first, second, layout);
-    ScanResult got = scanText(log, first, second, layout, block);
+    ScanResult got = scanText(log, first, second, layout, block, window);
     if (got.report != want.report || got.last != want.last || got.diff != want.diff) {
         fprintf(stderr, "scanner and reference differ\nscanner:\n%s(%d, %d)\nreference:\n%s(%d, %d)\n",
                 got.report.c_str(), got.last, got.diff, want.report.c_str(), want.last, want.diff);

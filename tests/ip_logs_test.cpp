@@ -4,6 +4,7 @@
 
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@ const std::string notAllRead = "* Not every IP log of the folder could be read, 
 const std::string forgedEntry = "\nremote time 15:31:52\n local time 14:31:50\n  diff time 3602 sec\n";
 const char* const folderEntry = "\x01 a folder";
 const char* const fifoEntry = "\x01 a fifo";
+const char* const linkToNamed = "\x01 a link to the named log";
 
 struct FolderCase {
     const char* why;
@@ -42,6 +44,8 @@ void runFolders(const std::vector<FolderCase>& cases, const LogLayout& layout = 
                 mkdir(path.c_str(), 0755);
             else if (file.second == fifoEntry)
                 mkfifo(path.c_str(), 0644);
+            else if (file.second == linkToNamed)
+                EXPECT_EQ(symlink(c.files[0].first.c_str(), path.c_str()), 0);
             else
                 folder.put(file.first, file.second);
         }
@@ -123,6 +127,8 @@ TEST(IpLogs, WhichFilesAreRead) {
          {{"ip-1.log", idle}, {"IP_2.LOG", session}}, now, noSession, 4},
         {"a backslash is part of a name here",
          {{"logs\\IP_1.LOG", idle}, {"IP_2.LOG", session}}, now, noSession, 4},
+        {"a link to the named log is another log", {{"IP_1.LOG", session}, {"IP_2.LOG", linkToNamed}},
+         now, entry + twoConnections, 5},
         {"a named log typed in other letters is left out, as the system compares",
          {{"ip_1.LOG", session}, {"IP_1.LOG", folderEntry}}, now,
          entry + "* IP_1.LOG could not be read: not a regular file\n" + notAllRead, 5},
