@@ -261,17 +261,28 @@ else
     cat windows_test.out
 fi
 
-# The mailer holds its log open for writing and lets others only read it.
-wine "$build/holder.exe" LINE_1.LOG held release </dev/null >/dev/null 2>&1 &
-holding=$!
-for _ in $(seq 300); do
-    [ -e held ] && break
-    sleep 0.1
-done
-[ -e held ] || { echo "FAILED: the holder never held the log"; exit 1; }
+# The mailer holds its files open for writing and lets others only read
+# them: hold FOLDER FILE holds one so until release.
+hold() {
+    local back=..
+    [ "$1" = . ] && back=.
+    rm -f held release
+    (cd "$1" && exec wine "$build/holder.exe" "$2" "$back/held" "$back/release" </dev/null >/dev/null 2>&1) &
+    holding=$!
+    for _ in $(seq 300); do
+        [ -e held ] && return
+        sleep 0.1
+    done
+    echo "FAILED: the holder never held $2"
+    exit 1
+}
+release() {
+    touch release
+    wait "$holding"
+}
+hold . LINE_1.LOG
 case_ held-log 0 "$same" "$korvan" LINE_1.LOG 2:5020/1
-touch release
-wait "$holding"
+release
 
 # A helper that does to a log what others do while the program reads it:
 # started on LOG, it says when it is ready, and at the end how many of its
@@ -333,17 +344,9 @@ clock_of() { LC_ALL=C date -d "@$1" '+%-H:%-M:%-S'; }
 stepped="$head\\r\\nremote time $(clock_of $((ended - 8)))\\r\\n local time $(clock_of $((ended - 13)))\\r\\n  diff time 5 sec\\r\\n"
 stepped+="\\r\\n* Current date is DATE\\r\\n* New date is DATE\\r\\n* Clock not set: Privilege not held.\\r\\n$bottom"
 case_ refused-step 1 "$stepped" "$korvanip" 'C:\ARGUS\LOG\IP_1.LOG' 2:5020/1
-rm -f held release
-(cd "записи" && exec wine "$build/holder.exe" binary_log ../held ../release </dev/null >/dev/null 2>&1) &
-holding=$!
-for _ in $(seq 300); do
-    [ -e held ] && break
-    sleep 0.1
-done
-[ -e held ] || { echo "FAILED: the holder never held the record"; exit 1; }
+hold "записи" binary_log
 case_ record-held-beside-a-cyrillic-path 1 "$stepped" "$korvanip" "записи\\IP_1.LOG" 2:5020/1
-touch release
-wait "$holding"
+release
 # Without the record beside it, the same log steps nothing.
 rm "записи/binary_log"
 case_ no-record-beside-a-cyrillic-path 5 "$head\\r\\nremote time $(clock_of $((ended - 8)))\\r\\n local time $(clock_of $((ended - 13)))\\r\\n  diff time 5 sec\\r\\n* No session record of the mailer beside the log, clock left alone\\r\\n$bottom" \
