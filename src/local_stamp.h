@@ -22,11 +22,8 @@ bool dateExists(int year, int month, int day);
 // The moment read as if it were UTC: seconds since 1970.
 long long readAsUtc(const Moment& m);
 
-// The characters of a stamp, "= 22-Dec-2026 14:31:42": a tag, a space, the
-// date, a space and the time; the line's own text follows a space later.
-inline constexpr int stampCharacters = stampTimeAt + 8;
-
-// The first characters of a line, as far as they were seen.
+// The first characters of a line, as far as they were seen: a stamp, "=
+// 22-Dec-2026 14:31:42", is a tag, a space, the date, a space and the time.
 struct LineStamp {
     bool there; // all stampCharacters of them, none a newline
     unsigned char text[stampCharacters];

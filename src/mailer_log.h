@@ -28,6 +28,8 @@ inline constexpr char ownMailer[] = "Argus/";
 inline constexpr int stampDateAt = 2;
 inline constexpr int stampTimeAt = 14;
 inline constexpr int stampLength = 23;
+// The stamp's characters up to the end of its time.
+inline constexpr int stampCharacters = stampTimeAt + 8;
 
 // What a phrase at the start of a line's text says of the session.
 enum Verdict {

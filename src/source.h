@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "mailer_log.h"
+
 // What the text of a line holds before some point of it, carriage returns
 // dropped.
 struct LineState {
@@ -16,8 +18,9 @@ struct LineState {
     long column; // characters since the line began
 };
 
-// How many of a line's first characters a source keeps across blocks.
-inline constexpr int lineHeadKept = 22;
+// How many of a line's first characters a source keeps across blocks: its
+// stamp's.
+inline constexpr int lineHeadKept = stampCharacters;
 
 struct Source {
     const unsigned char* start; // first byte of the current block
