@@ -54,7 +54,7 @@ const std::string mailerLog = lineLog;
 // A session whose remote gave no address, 5 seconds behind as well.
 const std::string anonymousLog = "= 02-Mar-1998 09:05:07    Address : \r\n"
                                  "= 02-Mar-1998 09:05:07       Time : 02-Mar-1998 09:05:02\r\n"
-                                 "  02-Mar-1998 09:05:07 Traffic: 1 mail, 2 files\r\n"
+                                 "  02-Mar-1998 09:05:07 Remote has 0b of mail and 0b of files for us\r\n"
                                  "  02-Mar-1998 09:05:07 Non-password session\r\n";
 const std::string noSession = "* No session of the node in the log\n";
 const std::string set = "888829502.250000000\n"; // five seconds back, the fraction kept
