@@ -1,6 +1,5 @@
 #include "driver.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "clock.h"

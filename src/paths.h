@@ -2,5 +2,5 @@
 #pragma once
 
 // The path of the file `name` in the folder of the file at `path`.
-// Allocated, never freed, since a run is short; null when memory runs out.
+// Allocated, for the caller to free; null when memory runs out.
 char* pathBeside(const char* path, const char* name);

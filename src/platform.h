@@ -32,9 +32,9 @@ extern const Platform realPlatform;
 size_t folderLength(const char* path);
 
 // The names of the entries of the folder that holds the file at `path`
-// (the current folder where `path` names none), without "." and "..": each
-// allocated, never freed, since a run is short. False where the folder
-// cannot be listed, with the system's code in `error`.
+// (the current folder where `path` names none), without "." and "..": the
+// names and their list allocated, for the caller to free. False where the
+// folder cannot be listed, with the system's code in `error`.
 struct FolderEntries {
     char** names;
     size_t count;
