@@ -32,9 +32,22 @@ static bool asksForHelp(int argc, char** argv) {
     return false;
 }
 
+// The one reading of the clock that the checks, the report's dates and the
+// step go by, taken when first needed: after the named log's scan.
+struct Reading {
+    bool taken;
+    Instant at;
+};
+
+static Instant nowOnce(Reading& reading, const Platform& platform) {
+    if (!reading.taken)
+        reading = {true, platform.now(platform.context)};
+    return reading.at;
+}
+
 // Every outcome of a log's scan but a read error, in its order, and the step
 // where the mailer's record allows it.
-static ExitStatus decide(const ScanOutcome& found, const Recorded& recorded,
+static ExitStatus decide(const ScanOutcome& found, const Recorded& recorded, Reading& reading,
                          const Platform& platform, FILE* out) {
     if (found.last == noSession) {
         // A mistyped address or the wrong log: not the same as equal clocks.
@@ -54,9 +67,10 @@ static ExitStatus decide(const ScanOutcome& found, const Recorded& recorded,
     }
     if (sameTime(found.diff, out))
         return exitOk;
-    // One reading of the clock, for the checks and the step alike.
-    Instant now = platform.now(platform.context);
-    RecordCheck check = firstFailingCheck(recorded, &found, now);
+    Instant now = nowOnce(reading, platform);
+    RecordCheck check = checkRecord(recorded, now);
+    if (check == recordAllows)
+        check = checkSession(recorded, found);
     if (check != recordAllows) {
         printCheck(check, recorded, now, out);
         return exitNoTime;
@@ -64,35 +78,42 @@ static ExitStatus decide(const ScanOutcome& found, const Recorded& recorded,
     return step(found.diff, now, platform, out) ? exitOk : exitClockNotSet;
 }
 
-// Where the node's session may be in another IP line's log: the log that
-// shows the node at its recorded time decides, and where several do, or not
+// Where the node's session may be in another log of the folder: another
+// line's log that shows the node at its recorded time leaves the clock
+// alone; else the IP log that shows it decides, and where several do, or not
 // every one could be read, the clock is left alone.
-static ExitStatus decideAcrossIpLogs(const char* path, const char* first, const char* second,
-                                     const ScanOutcome& found, const Recorded& recorded,
-                                     const Program& program, const Platform& platform,
-                                     unsigned char* block, size_t blockSize, FILE* out) {
-    OtherIpLogs others = readOtherIpLogs(path, first, second, *program.layout, windowOf(recorded),
-                                         platform, block, blockSize);
+static ExitStatus decideAcrossLogs(const char* path, const char* first, const char* second,
+                                   const ScanOutcome& found, const Recorded& recorded,
+                                   Reading& reading, const Program& program,
+                                   const Platform& platform, unsigned char* block,
+                                   size_t blockSize, FILE* out) {
+    FolderLogs logs = readFolderLogs(path, first, second, *program.layout, recorded.window,
+                                     platform, block, blockSize);
     ExitStatus status;
-    if (!others.listed) {
-        fprintf(out, "* The folder of the log could not be listed: %s\n", errorText(others.listError));
+    if (!logs.listed) {
+        fprintf(out, "* The folder of the log could not be listed: %s\n", errorText(logs.listError));
         status = exitNoTime;
-    } else if (others.unread) {
+    } else if (logs.unread) {
         // The node's real session may be in the log that could not be read.
-        fputs(others.unread, out);
+        fputs(logs.unread, out);
         fprintf(out, "* Not every IP log of the folder could be read, clock left alone\n");
         status = exitNoTime;
-    } else if (others.inWindow + (found.inWindow ? 1 : 0) > 1) {
-        printCheck(severalConnections, recorded, Instant{0, 0}, out);
+    } else if (logs.otherLines) {
+        // The node's session was on another line: no IP log holds it, and
+        // what one shows of it may be a caller's forgery.
+        fputs(logs.otherLines, out);
         status = exitNoTime;
-    } else if (others.inWindow == 0) {
-        status = decide(found, recorded, platform, out);
+    } else if (logs.inWindow + (found.inWindow ? 1 : 0) > 1) {
+        printCheck(severalConnections, recorded, nowOnce(reading, platform), out);
+        status = exitNoTime;
+    } else if (logs.inWindow == 0) {
+        status = decide(found, recorded, reading, platform, out);
     } else {
-        fprintf(out, "\n* In %s:\n", shownText(others.first));
-        fwrite(others.found.lastLines, 1, others.found.lastLength, out);
-        status = decide(others.found, recorded, platform, out);
+        fprintf(out, "\n* In %s:\n", shownText(logs.first));
+        fwrite(logs.found.lastLines, 1, logs.found.lastLength, out);
+        status = decide(logs.found, recorded, reading, platform, out);
     }
-    release(others);
+    release(logs);
     return status;
 }
 
@@ -119,26 +140,27 @@ static ExitStatus report(int argc, char** argv, const Program& program, const Pl
 
     // Read before the scan: which reading of a repeated hour counts, and
     // which sessions are compared, depend on it.
-    Recorded recorded = recordOfNode(path, first, second, platform);
+    const Recorded recorded = recordOfNode(path, first, second, platform);
 
     // One block at a time, small enough to stay in the processor's cache
     // between reads. Aligned to a cache line, the scan's loads split fewer lines.
     alignas(64) static unsigned char block[logBlockSize];
     Source src = fileSource(log, block, sizeof block);
-    ScanOutcome found = scan(src, first, second, *program.layout, windowOf(recorded), out);
+    ScanOutcome found = scan(src, first, second, *program.layout, recorded.window, out);
+    Reading reading = {false, {}};
     ExitStatus status;
     if (src.readError != 0) {
         // The log was not read to its end: its last session is unknown.
         fprintf(out, "\n* Error reading %s: %s\n", shownText(path), strerror(src.readError));
         status = exitLogUnreadable;
     } else if (program.everyIpLog && isIpLogName(path + folderLength(path)) &&
-               firstFailingCheck(recorded, nullptr, platform.now(platform.context)) == recordAllows) {
+               checkRecord(recorded, nowOnce(reading, platform)) == recordAllows) {
         // Read only when the record allows a step at all: the other logs
         // cost as much as the named one each.
-        status = decideAcrossIpLogs(path, first, second, found, recorded, program, platform, block,
-                                    sizeof block, out);
+        status = decideAcrossLogs(path, first, second, found, recorded, reading, program, platform,
+                                  block, sizeof block, out);
     } else {
-        status = decide(found, recorded, platform, out);
+        status = decide(found, recorded, reading, platform, out);
     }
 
     printFrame(out, false, utf8);

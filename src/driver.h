@@ -24,7 +24,7 @@ enum ExitStatus {
 struct Program {
     const LogLayout* layout; // where its log keeps the times
     const char* logName;     // the example log of its usage line
-    bool everyIpLog;         // the node's session may be in any IP line's log of the folder
+    bool everyIpLog;         // the node's session may be in another log of the folder
 };
 
 ExitStatus run(int argc, char** argv, const Program& program, const Platform& platform,

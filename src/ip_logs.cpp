@@ -36,6 +36,11 @@ bool isIpLogName(const char* name) {
     return ipLogDigits(name, digits, count);
 }
 
+bool isOtherLogName(const char* name) {
+    size_t length = strlen(name);
+    return length > 4 && sameLetters(name + length - 4, ".LOG", 4) && !isIpLogName(name);
+}
+
 int compareIpLogNames(const char* a, const char* b) {
     const char *x, *y;
     size_t m, n;
@@ -56,58 +61,106 @@ static int byIpLogOrder(const void* a, const void* b) {
     return compareIpLogNames(*static_cast<char* const*>(a), *static_cast<char* const*>(b));
 }
 
-// Adds "* <name> could not be read: <reason>" to the lines of the logs not read.
-static void notRead(OtherIpLogs& logs, size_t& length, const char* name, const char* reason) {
-    const char* shown = shownText(name);
-    size_t more = strlen(shown) + strlen(reason) + 24;
-    char* grown = static_cast<char*>(realloc(logs.unread, length + more + 1));
-    if (!grown)
-        return;
-    logs.unread = grown;
-    length += static_cast<size_t>(
-        snprintf(logs.unread + length, more + 1, "* %s could not be read: %s\n", shown, reason));
+static int byBytes(const void* a, const void* b) {
+    return strcmp(*static_cast<char* const*>(a), *static_cast<char* const*>(b));
 }
 
-OtherIpLogs readOtherIpLogs(const char* path, const char* first, const char* second,
-                            const LogLayout& layout, const Window& window,
-                            const Platform& platform, unsigned char* block, size_t blockSize) {
-    OtherIpLogs logs = {false, 0, nullptr, 0, nullptr, {}};
-    FolderEntries entries;
-    if (!listFolderOf(path, entries, logs.listError))
-        return logs;
-    logs.listed = true;
-    const char* named = path + folderLength(path);
-    // The other IP logs first, in their order; the rest of the names after.
-    size_t kept = 0;
-    for (size_t i = 0; i < entries.count; i++) {
-        if (isIpLogName(entries.names[i]) && !sameEntryName(entries.names[i], named)) {
+// Moves the names from `from` on that `wanted` takes to the front of the
+// rest, and returns where they end.
+static size_t gather(FolderEntries& entries, size_t from, const char* named,
+                     bool (*wanted)(const char*)) {
+    size_t kept = from;
+    for (size_t i = from; i < entries.count; i++) {
+        if (wanted(entries.names[i]) && !sameEntryName(entries.names[i], named)) {
             char* name = entries.names[i];
             entries.names[i] = entries.names[kept];
             entries.names[kept++] = name;
         }
     }
-    qsort(entries.names, kept, sizeof(char*), byIpLogOrder);
-    size_t unreadLength = 0;
-    for (size_t i = 0; i < kept; i++) {
+    return kept;
+}
+
+// Appends a line that `format` makes of a log's name and a text, allocated,
+// to `lines` of `length` bytes.
+static void addLine(char*& lines, size_t& length, const char* format, const char* name,
+                    const char* text) {
+    const char* shown = shownText(name);
+    size_t more = strlen(format) + strlen(shown) + strlen(text);
+    char* grown = static_cast<char*>(realloc(lines, length + more + 1));
+    if (!grown)
+        return;
+    lines = grown;
+    length += static_cast<size_t>(snprintf(lines + length, more + 1, format, shown, text));
+}
+
+// The log at `path`, opened as the mailer's other files are; null, with the
+// system's code in `error` (0 for a file that is not a regular one), where
+// it cannot be.
+static FILE* openSibling(const char* path, const char* name, const Platform& platform, int& error) {
+    char* sibling = pathBeside(path, name);
+    error = 0;
+    FILE* file = sibling ? platform.openReadOnly(platform.context, sibling, error) : nullptr;
+    free(sibling);
+    return file;
+}
+
+// Whether the file begins as every line of the mailer's logs does: a tag, a
+// space, a stamp and a space. Our own report file, among others, does not.
+static bool beginsAsMailerLog(FILE* file) {
+    LineStamp head;
+    unsigned char after;
+    head.there = fread(head.text, 1, sizeof head.text, file) == sizeof head.text &&
+                 fread(&after, 1, 1, file) == 1 && after == ' ';
+    Moment local;
+    return head.there && readStamp(head, local) && fseek(file, 0, SEEK_SET) == 0;
+}
+
+FolderLogs readFolderLogs(const char* path, const char* first, const char* second,
+                          const LogLayout& layout, const Window& window,
+                          const Platform& platform, unsigned char* block, size_t blockSize) {
+    FolderLogs logs = {false, 0, nullptr, nullptr, 0, nullptr, {}};
+    FolderEntries entries;
+    if (!listFolderOf(path, entries, logs.listError))
+        return logs;
+    logs.listed = true;
+    const char* named = path + folderLength(path);
+    // The other IP logs first, in their order; then the other lines' logs;
+    // the rest of the names after.
+    size_t ipLogs = gather(entries, 0, named, isIpLogName);
+    size_t otherLogs = gather(entries, ipLogs, named, isOtherLogName);
+    qsort(entries.names, ipLogs, sizeof(char*), byIpLogOrder);
+    qsort(entries.names + ipLogs, otherLogs - ipLogs, sizeof(char*), byBytes);
+    size_t unreadLength = 0, otherLength = 0;
+    for (size_t i = 0; i < otherLogs; i++) {
         char* name = entries.names[i];
-        char* sibling = pathBeside(path, name);
-        int error = 0;
-        FILE* file = sibling ? platform.openReadOnly(platform.context, sibling, error) : nullptr;
-        free(sibling);
+        bool ipLog = i < ipLogs;
+        int error;
+        FILE* file = openSibling(path, name, platform, error);
         if (!file) {
-            notRead(logs, unreadLength, name, error != 0 ? errorText(error) : "not a regular file");
+            if (ipLog)
+                addLine(logs.unread, unreadLength, "* %s could not be read: %s\n", name,
+                        error != 0 ? errorText(error) : "not a regular file");
+            continue;
+        }
+        if (!ipLog && !beginsAsMailerLog(file)) {
+            fclose(file);
             continue;
         }
         Source src = fileSource(file, block, blockSize);
         ScanOutcome found = scan(src, first, second, layout, window, nullptr);
         fclose(file);
         if (src.readError != 0) {
-            notRead(logs, unreadLength, name, strerror(src.readError));
+            if (ipLog)
+                addLine(logs.unread, unreadLength, "* %s could not be read: %s\n", name,
+                        strerror(src.readError));
             continue;
         }
         if (!found.inWindow)
             continue;
-        if (logs.inWindow++ == 0) {
+        if (!ipLog) {
+            addLine(logs.otherLines, otherLength, "* %s %s\n", name,
+                    "shows a session of the node at its recorded time, clock left alone");
+        } else if (logs.inWindow++ == 0) {
             logs.first = name;
             logs.found = found;
         }
@@ -119,9 +172,11 @@ OtherIpLogs readOtherIpLogs(const char* path, const char* first, const char* sec
     return logs;
 }
 
-void release(OtherIpLogs& logs) {
+void release(FolderLogs& logs) {
     free(logs.first);
     free(logs.unread);
+    free(logs.otherLines);
     logs.first = nullptr;
     logs.unread = nullptr;
+    logs.otherLines = nullptr;
 }

@@ -1,43 +1,11 @@
 #include "record_checks.h"
 
-#include <cstdlib>
-
-#include "node_address.h"
-#include "paths.h"
-
-Recorded recordOfNode(const char* logPath, const char* first, const char* second,
-                      const Platform& platform) {
-    Recorded recorded = {recordUnreadable, {}};
-    char* path = pathBeside(logPath, recordFileName);
-    int error = 0;
-    FILE* file = path ? platform.openReadOnly(platform.context, path, error) : nullptr;
-    free(path);
-    if (!file)
-        return recorded;
-    recorded.search =
-        lastRecordOf(file, parseNodeAddress(first), parseNodeAddress(second), recorded.record);
-    fclose(file);
-    return recorded;
-}
-
-static long long endOf(const SessionRecord& r) {
-    return static_cast<long long>(r.start) + static_cast<long long>(r.length);
-}
-
-// A modem session logs its data during the handshake, up to a minute before
-// the record's start.
-Window windowOf(const Recorded& recorded) {
-    if (recorded.search != recordFound)
-        return noWindow;
-    return {true, static_cast<long long>(recorded.record.start) - 60, endOf(recorded.record) + 2};
-}
-
 // Seconds from the recorded session's end to `now`.
 static long long secondsSinceEnd(const Recorded& recorded, Instant now) {
     return static_cast<long long>(now.seconds) - endOf(recorded.record);
 }
 
-RecordCheck firstFailingCheck(const Recorded& recorded, const ScanOutcome* found, Instant now) {
+RecordCheck checkRecord(const Recorded& recorded, Instant now) {
     if (recorded.search == recordUnreadable)
         return noRecordFile;
     if (recorded.search == noRecordOfNode)
@@ -49,13 +17,15 @@ RecordCheck firstFailingCheck(const Recorded& recorded, const ScanOutcome* found
     long long ago = secondsSinceEnd(recorded, now);
     if (ago > 120 || ago < -2)
         return notJustEnded;
-    if (!found)
-        return recordAllows;
+    return recordAllows;
+}
+
+RecordCheck checkSession(const Recorded& recorded, const ScanOutcome& found) {
     Moment local;
     long long instant;
-    if (!readStamp(found->stamp, local) || !readingInWindow(local, windowOf(recorded), instant))
+    if (!readStamp(found.stamp, local) || !readingInWindow(local, recorded.window, instant))
         return notTheLogsSession;
-    if (!found->oneConnection)
+    if (!found.oneConnection)
         return severalConnections;
     return recordAllows;
 }

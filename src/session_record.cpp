@@ -1,6 +1,10 @@
 #include "session_record.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+
+#include "paths.h"
 
 static uint16_t word16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
@@ -101,4 +105,31 @@ RecordSearch lastRecordOf(FILE* records, const NodeAddress& first, const NodeAdd
         end = from;
     }
     return noRecordOfNode;
+}
+
+// A modem session logs its data during the handshake, up to a minute before
+// the record's start.
+static Window windowOf(const SessionRecord& r) {
+    return {true, static_cast<long long>(r.start) - 60, endOf(r) + 2};
+}
+
+Recorded recordOfNode(const char* logPath, const char* first, const char* second,
+                      const Platform& platform) {
+    Recorded recorded = {recordUnreadable, 0, {}, noWindow};
+    char* path = pathBeside(logPath, recordFileName);
+    FILE* file = path ? platform.openReadOnly(platform.context, path, recorded.error) : nullptr;
+    if (!path)
+        recorded.error = ENOMEM;
+    free(path);
+    if (!file)
+        return recorded;
+    errno = 0;
+    recorded.search =
+        lastRecordOf(file, parseNodeAddress(first), parseNodeAddress(second), recorded.record);
+    if (recorded.search == recordUnreadable)
+        recorded.error = errno != 0 ? errno : EIO;
+    fclose(file);
+    if (recorded.search == recordFound)
+        recorded.window = windowOf(recorded.record);
+    return recorded;
 }

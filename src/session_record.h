@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "local_stamp.h"
 #include "node_address.h"
+#include "platform.h"
 
 inline constexpr char recordFileName[] = "binary_log";
 inline constexpr int recordSize = 28;
@@ -47,3 +49,23 @@ enum RecordSearch {
 // one that can be read at any place, as a regular file can.
 RecordSearch lastRecordOf(FILE* records, const NodeAddress& one, const NodeAddress& two,
                           SessionRecord& last);
+
+// What the record beside a log says of the node's last session.
+struct Recorded {
+    RecordSearch search;
+    int error;            // where the file could not be opened or read: the system's code, 0
+                          // for one that is not a regular file
+    SessionRecord record; // where found
+    // The instants the recorded session may have logged its lines at; none
+    // without a record of the node.
+    Window window;
+};
+
+// The record beside the log at `logPath`, searched for either address.
+Recorded recordOfNode(const char* logPath, const char* first, const char* second,
+                      const Platform& platform);
+
+// Seconds since 1970 at which the recorded session ended.
+inline long long endOf(const SessionRecord& r) {
+    return static_cast<long long>(r.start) + static_cast<long long>(r.length);
+}

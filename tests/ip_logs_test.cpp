@@ -61,6 +61,9 @@ void runFolders(const std::vector<FolderCase>& cases, const LogLayout& layout = 
 }
 
 const std::string noSession = "* No session of the node in the log\n";
+std::string shows(const std::string& name) {
+    return "* " + name + " shows a session of the node at its recorded time, clock left alone\n";
+}
 std::string in(const std::string& name) { return "\n* In " + name + ":\n"; }
 
 TEST(IpLogs, TheLogThatShowsTheNodeDecides) {
@@ -119,9 +122,11 @@ TEST(IpLogs, WhichFilesAreRead) {
         {"a number longer than any integer",
          {{"IP_1.LOG", idle}, {"IP_123456789012345678901234567890.LOG", session}}, now,
          in("IP_123456789012345678901234567890.LOG") + stepped, 0},
-        {"names that only look alike",
-         {{"IP_1.LOG", idle}, {"IP_.LOG", session}, {"IP_2.LOG.bak", session},
-          {"XIP_2.LOG", session}, {"IP_2.LOGX", session}, {"IP_2x.LOG", session}},
+        {"names that only look alike are other lines' logs, in the order of their bytes",
+         {{"IP_1.LOG", idle}, {"XIP_2.LOG", session}, {"IP_.LOG", session}, {"IP_2x.LOG", session}},
+         now, shows("IP_.LOG") + shows("IP_2x.LOG") + shows("XIP_2.LOG"), 5},
+        {"names that do not end in .LOG are no logs",
+         {{"IP_1.LOG", idle}, {"IP_2.LOG.bak", session}, {"IP_2.LOGX", session}, {".LOG", session}},
          now, noSession, 4},
         {"a named log of another name reads no other",
          {{"ip-1.log", idle}, {"IP_2.LOG", session}}, now, noSession, 4},
@@ -135,6 +140,49 @@ TEST(IpLogs, WhichFilesAreRead) {
         {"no other log is read where the record forbids a step already",
          {{"IP_1.LOG", idle}, {"IP_2.LOG", session}, {"IP_3.LOG", folderEntry}}, end + 121,
          noSession, 4},
+    });
+}
+
+// A post-processor runs after the node's session on any line, and no record
+// tells a modem session from an IP one.
+TEST(IpLogs, AModemLinesLogThatShowsTheNodeLeavesTheClockAlone) {
+    const std::string modemSession = emsiSession("14:31:42");
+    const std::string stranger = line(' ', "14:31:40", "Using log file IP_1.LOG") +
+                                 line('^', "14:31:40", "CONNECT From 198.51.100.9 #41000") +
+                                 line(' ', "14:31:41", "Non-password session") +
+                                 line(' ', "14:31:45", "     M_NUL : x") +
+                                 forged("14:31:45", "Tue, 22 Dec 2026 20:31:55 +0000");
+    const std::string olderModemSession =
+        line('^', "13:00:00", "CONNECT 33600/ARQ/V34/LAPM/V42BIS") +
+        dataLine('=', date, "13:00:00", "Address", "2:5020/1");
+    const std::string report = "\xda" + std::string(42, '\xc4') + "\xbf\r\n" +
+                               "* Address : 2:5020/1\r\n" +
+                               dataLine('=', date, "14:31:42", "Address", "2:5020/1");
+    runFolders({
+        {"the session on a modem line, a forgery in the IP log",
+         {{"IP_1.LOG", stranger}, {"LINE_3.LOG", modemSession}}, now,
+         "\nremote time 20:31:55\n local time 14:31:45\n  diff time 21610 sec\n" +
+             shows("LINE_3.LOG"), 5},
+        {"its name in lower case", {{"IP_1.LOG", session}, {"line_3.log", modemSession}}, now,
+         entry + shows("line_3.log"), 5},
+        {"old sessions only on the modem line", {{"IP_1.LOG", session}, {"LINE_3.LOG", olderModemSession}},
+         now, stepped, 0},
+        {"our own report beside the logs, which does not begin as the mailer's",
+         {{"IP_1.LOG", session}, {"KORVAN.LOG", report}}, now, stepped, 0},
+        {"a log whose first stamp runs on into its text",
+         {{"IP_1.LOG", session}, {"LINE_3.LOG", "= 22-Dec-2026 14:31:42:\r\n" + modemSession}},
+         now, stepped, 0},
+        {"a modem log that cannot be opened is left out",
+         {{"IP_1.LOG", session}, {"LINE_3.LOG", folderEntry}, {"LINE_4.LOG", fifoEntry}}, now,
+         stepped, 0},
+        {"an IP log that cannot be read comes first",
+         {{"IP_1.LOG", session}, {"IP_2.LOG", folderEntry}, {"LINE_3.LOG", modemSession}}, now,
+         entry + "* IP_2.LOG could not be read: not a regular file\n" + notAllRead, 5},
+        {"then the modem logs, before the IP logs' connections",
+         {{"IP_1.LOG", session}, {"IP_2.LOG", session}, {"LINE_3.LOG", modemSession}}, now,
+         entry + shows("LINE_3.LOG"), 5},
+        {"a link named .LOG to the named log", {{"IP_1.LOG", session}, {"COPY.LOG", linkToNamed}},
+         now, entry + shows("COPY.LOG"), 5},
     });
 }
 
