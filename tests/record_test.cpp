@@ -2,12 +2,14 @@
 // log and a binary_log in the mailer's shape laid in a folder.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 #include "driver_run.h"
 #include "record_fixtures.h"
+#include "session_record.h"
 
 namespace {
 
@@ -279,6 +281,39 @@ TEST(Record, TheRecordPicksTheReadingOfARepeatedHour) {
                    "* New date is Sun Nov 01 01:11:17 2026\n", 0}},
                  ipLayout, "IP_1.LOG", newYork);
     }
+}
+
+// Rule 1's line is one for every way the record cannot be had; the reason
+// beside it is the system's.
+TEST(Record, WhyTheRecordCouldNotBeRead) {
+    FakeClock clock;
+    const Platform platform = fakePlatform(clock);
+    struct {
+        const char* why;
+        bool folder; // binary_log is a folder; else it is missing
+        int error;
+    } cases[] = {
+        {"no file", false, ENOENT},
+        {"a folder of its name", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Folder folder;
+        std::string log = folder.put("IP_1.LOG", "");
+        if (c.folder)
+            mkdir((folder.dir + "/binary_log").c_str(), 0755);
+        Recorded recorded = recordOfNode(log.c_str(), "2:5020/1", nullptr, platform);
+        EXPECT_EQ(recorded.search, recordUnreadable);
+        EXPECT_EQ(recorded.error, c.error);
+        EXPECT_FALSE(recorded.window.present);
+    }
+    Folder folder;
+    std::string log = folder.put("IP_1.LOG", "");
+    folder.put("binary_log", nodeRecord);
+    Recorded recorded = recordOfNode(log.c_str(), "2:5020/1", nullptr, platform);
+    EXPECT_EQ(recorded.search, recordFound);
+    EXPECT_EQ(recorded.window.from, start - 60);
+    EXPECT_EQ(recorded.window.to, end + 2);
 }
 
 } // namespace
