@@ -233,8 +233,14 @@ console() {
     local name=$1 want=$2 program
     program=$(winepath -w "$3")
     shift 3
-    script -qec "wine cmd /c \"chcp 1251 >nul & $program $*\"" "$name.typescript" </dev/null >/dev/null 2>&1 || true
-    sed '1d; $d' "$name.typescript" | sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r' >"$name.got"
+    # Wine's console now and then shows nothing of a program's first run in
+    # it: such a run is tried once more.
+    local try
+    for try in 1 2; do
+        script -qec "wine cmd /c \"chcp 1251 >nul & $program $*\"" "$name.typescript" </dev/null >/dev/null 2>&1 || true
+        sed '1d; $d' "$name.typescript" | sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r' >"$name.got"
+        [ -s "$name.got" ] && break
+    done
     if grep -qF -- "$want" "$name.got"; then
         pass "$name"
     else
