@@ -16,15 +16,27 @@ struct Instant {
 struct Platform {
     Instant (*now)(void* context);                     // current calendar time
     int (*setClock)(void* context, Instant t);         // 0, or the system's code for a refusal
-    FILE* (*openLog)(void* context, const char* path); // the log opened for reading, or null
+    // The log opened for reading, or null: a regular file, or on POSIX a
+    // pipe too, never anything else (on Linux, anything else is not even
+    // opened).
+    FILE* (*openLog)(void* context, const char* path);
     // Another file of the mailer's that the programs only read, opened for
-    // reading without waiting: null for one that cannot be opened so or is
-    // not a regular file, with the system's code in `error`.
+    // reading without waiting: null for one that cannot be opened so, with
+    // the system's code in `error`, or that is not a regular file, with 0
+    // there (on Linux, such a file is not even opened).
     FILE* (*openReadOnly)(void* context, const char* path, int& error);
     void* context; // handed to each
 };
 
 extern const Platform realPlatform;
+
+// The size in bytes of a file opened by openReadOnly, however large it is;
+// false where it cannot be told.
+bool fileSize(FILE* file, long long& size);
+
+// Reads the `length` bytes at `offset` of such a file into `bytes`; false
+// where not all of them could be read.
+bool readAt(FILE* file, long long offset, unsigned char* bytes, size_t length);
 
 // How much of `path` names its folder: its text up to and including its
 // last separator, as the system counts separators; 0 for none. No link is

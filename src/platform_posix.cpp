@@ -1,8 +1,13 @@
-// Linux and other POSIX systems: the only code that reads or sets the clock.
+// Linux: the only code that reads or sets the clock.
+// Offsets of 64 bits wherever off_t would have 32: the mailer's files may
+// grow past 2 GiB.
+#define _FILE_OFFSET_BITS 64
+
 #include "platform.h"
 
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -22,88 +27,109 @@ static int realSetClock(void*, Instant t) {
     return clock_settime(CLOCK_REALTIME, &ts) == 0 ? 0 : errno;
 }
 
-// A pipe is opened only for reading: opened for update, it would have this
-// program for a writer and never end. Any other log is opened for update,
-// though it is never written, so that a log that cannot be written is
-// refused. What the log is, is asked of the file that was opened first, for
-// reading (which waits for a pipe's writer, as a pipe does); a log opened
-// again for update must be that same file, which its name may have been
-// given away from meanwhile.
-static int openLogDescriptor(const char* path, bool& update) {
-    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    struct stat st;
-    if (fd < 0 || fstat(fd, &st) != 0) {
-        if (fd >= 0)
-            close(fd);
+// The file at `path`, links followed, looked up without opening it, and
+// what it is: a device is never opened, since opening one acts (a serial
+// line raises DTR, a watchdog arms), and a pipe that no one writes is never
+// waited on. -1 with errno where it cannot be looked up.
+static int lookUp(const char* path, struct stat& st) {
+    int found = open(path, O_PATH | O_CLOEXEC);
+    if (found >= 0 && fstat(found, &st) != 0) {
+        int error = errno;
+        close(found);
+        errno = error;
         return -1;
     }
-    update = !S_ISFIFO(st.st_mode);
-    if (!update)
-        return fd;
-    int both = open(path, O_RDWR | O_CLOEXEC | O_NOCTTY);
-    struct stat again;
-    if (both >= 0 && (fstat(both, &again) != 0 || again.st_dev != st.st_dev || again.st_ino != st.st_ino)) {
-        close(both);
-        both = -1;
-    }
-    close(fd);
-    return both;
+    return found;
 }
 
-static FILE* realOpenLog(void*, const char* path) {
-    bool update;
-    int fd = openLogDescriptor(path, update);
-    if (fd < 0)
-        return nullptr;
-    // Never one of the standard descriptors: with standard output closed, the
-    // log would take its number and the report would be written into it.
-    if (fd <= 2) {
-        int above = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+// The file that `found` looked up, opened with `flags` through its name in
+// /proc, which is that file even where its path has been given to another
+// meanwhile; `found` is closed. Never one of the standard descriptors: with
+// standard output closed, the file would take its number and the report
+// would be written into it. Without /proc, nothing opens. -1 with errno
+// where it cannot be opened.
+static int reopen(int found, const struct stat& st, int flags) {
+    char name[40];
+    snprintf(name, sizeof name, "/proc/self/fd/%d", found);
+    int fd = open(name, flags | O_CLOEXEC | O_NOCTTY);
+    int error = errno;
+    struct stat opened;
+    if (fd >= 0 && (fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)) {
         close(fd);
-        if (above < 0)
-            return nullptr;
+        fd = -1;
+        error = ENOENT;
+    }
+    if (fd >= 0 && fd <= 2) {
+        int above = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+        error = errno;
+        close(fd);
         fd = above;
     }
-    FILE* log = fdopen(fd, update ? "r+b" : "rb");
-    if (!log)
-        close(fd);
-    return log;
+    close(found);
+    errno = error;
+    return fd;
 }
 
-// Never waiting: the mailer's files are regular files, and anything else
-// there (a pipe that no one writes, a device) is not one of them.
-static FILE* realOpenReadOnly(void*, const char* path, int& error) {
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+static FILE* streamOf(int fd, const char* mode) {
+    if (fd < 0)
+        return nullptr;
+    FILE* stream = fdopen(fd, mode);
+    if (!stream) {
+        int error = errno;
+        close(fd);
+        errno = error;
+    }
+    return stream;
+}
+
+// A pipe is opened only for reading: opened for update, it would have this
+// program for a writer and never end; opened, it waits for its writer, as a
+// pipe does. A regular log is opened for update, though it is never
+// written, so that a log that cannot be written is refused.
+static FILE* realOpenLog(void*, const char* path) {
     struct stat st;
-    if (fd < 0 || fstat(fd, &st) != 0) {
+    int found = lookUp(path, st);
+    if (found < 0)
+        return nullptr;
+    bool pipe = S_ISFIFO(st.st_mode);
+    if (!pipe && !S_ISREG(st.st_mode)) {
+        close(found);
+        return nullptr;
+    }
+    return streamOf(reopen(found, st, pipe ? O_RDONLY : O_RDWR), pipe ? "rb" : "r+b");
+}
+
+// The mailer's files are regular files, and anything else there is not one
+// of them.
+static FILE* realOpenReadOnly(void*, const char* path, int& error) {
+    struct stat st;
+    int found = lookUp(path, st);
+    if (found < 0) {
         error = errno;
-        if (fd >= 0)
-            close(fd);
         return nullptr;
     }
     if (!S_ISREG(st.st_mode)) {
-        close(fd);
+        close(found);
         error = 0;
         return nullptr;
     }
-    if (fd <= 2) {
-        int above = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-        close(fd);
-        if (above < 0) {
-            error = errno;
-            return nullptr;
-        }
-        fd = above;
-    }
-    FILE* file = fdopen(fd, "rb");
-    if (!file) {
+    FILE* file = streamOf(reopen(found, st, O_RDONLY | O_NONBLOCK), "rb");
+    if (!file)
         error = errno;
-        close(fd);
-    }
     return file;
 }
 
 const Platform realPlatform = {realNow, realSetClock, realOpenLog, realOpenReadOnly, nullptr};
+
+bool fileSize(FILE* file, long long& size) {
+    off_t end = fseeko(file, 0, SEEK_END) == 0 ? ftello(file) : -1;
+    size = end;
+    return end >= 0;
+}
+
+bool readAt(FILE* file, long long offset, unsigned char* bytes, size_t length) {
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0 && fread(bytes, 1, length, file) == length;
+}
 
 size_t folderLength(const char* path) {
     const char* slash = strrchr(path, '/');

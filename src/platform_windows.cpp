@@ -74,31 +74,12 @@ char* narrowText(const wchar_t* text, UINT codePage) {
     return bytes;
 }
 
-static FILE* realOpenLog(void*, const char* path) {
-    // The mailer opens its log for every line it writes, asking to write and
-    // letting others only read: the log is opened only for reading, and lets
-    // others read, write and delete, so that none of the mailer's lines is
-    // refused while the log is read.
-    wchar_t* name = wideText(path);
-    HANDLE file = CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    free(name);
-    if (file == INVALID_HANDLE_VALUE)
-        return nullptr;
-    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
-    if (fd < 0) {
-        CloseHandle(file);
-        return nullptr;
-    }
-    FILE* log = _fdopen(fd, "rb");
-    if (!log)
-        _close(fd);
-    return log;
-}
-
-// The mailer holds its files open for writing: this one is read while
-// others read, write and delete it, and only when it is a file on a disk,
-// since nothing else there is one of the mailer's.
+// The mailer holds its files open for writing and lets others only read
+// them, and opens its log for every line it writes: a file is opened only
+// for reading, and lets others read, write and delete it, so that none of
+// the mailer's writes is refused meanwhile. Only a file on a disk is read,
+// the log too: nothing else there (NUL, a serial line) is one of the
+// mailer's.
 static FILE* realOpenReadOnly(void*, const char* path, int& error) {
     wchar_t* name = wideText(path);
     HANDLE file = CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -127,7 +108,24 @@ static FILE* realOpenReadOnly(void*, const char* path, int& error) {
     return opened;
 }
 
+static FILE* realOpenLog(void* context, const char* path) {
+    int error;
+    return realOpenReadOnly(context, path, error);
+}
+
 const Platform realPlatform = {realNow, realSetClock, realOpenLog, realOpenReadOnly, nullptr};
+
+// msvcrt's fseek and ftell count in 32 bits; its fpos_t has 64, and XP's
+// msvcrt has _filelengthi64 (not _fseeki64 or _ftelli64).
+bool fileSize(FILE* file, long long& size) {
+    size = _filelengthi64(_fileno(file));
+    return size >= 0;
+}
+
+bool readAt(FILE* file, long long offset, unsigned char* bytes, size_t length) {
+    fpos_t at = offset;
+    return fsetpos(file, &at) == 0 && fread(bytes, 1, length, file) == length;
+}
 
 size_t folderLength(const char* path) {
     // A folder ends in either slash, or in the colon of a drive.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "paths.h"
+#include "platform.h"
 
 static uint16_t word16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
@@ -80,20 +81,20 @@ static bool names(const Packed& a, const unsigned char* record) {
 RecordSearch lastRecordOf(FILE* records, const NodeAddress& first, const NodeAddress& second,
                           SessionRecord& last) {
     // From the end back, whole records a read at a time: the node's last
-    // record is most often among the last. Records appended meanwhile come
-    // after the run's session, and a last one cut short is being written.
+    // record is most often among the last. The last record ends at the
+    // file's last byte, so a fragment that a short write left lies before
+    // whole records and shifts none of them. Records appended meanwhile come
+    // after the run's session.
     static unsigned char buffer[recordSize * 2048];
-    if (fseek(records, 0, SEEK_END) != 0)
+    long long end;
+    if (!fileSize(records, end))
         return recordUnreadable;
-    long size = ftell(records);
-    if (size < 0)
-        return recordUnreadable;
-    long end = size - size % recordSize;
     const Packed one = packed(first), two = packed(second);
-    while (end > 0) {
-        long from = end > static_cast<long>(sizeof buffer) ? end - static_cast<long>(sizeof buffer) : 0;
+    const long long most = static_cast<long long>(sizeof buffer);
+    while (end >= recordSize) {
+        long long from = end > most ? end - most : end % recordSize;
         size_t length = static_cast<size_t>(end - from);
-        if (fseek(records, from, SEEK_SET) != 0 || fread(buffer, 1, length, records) != length)
+        if (!readAt(records, from, buffer, length))
             return recordUnreadable;
         for (size_t at = length; at > 0; at -= recordSize) {
             const unsigned char* record = buffer + at - recordSize;

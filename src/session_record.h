@@ -44,9 +44,9 @@ enum RecordSearch {
     recordFound,
 };
 
-// Finds the last record in the file whose address is `one` or `two`; a
-// record cut short at the end (being written) is left out. The file must be
-// one that can be read at any place, as a regular file can.
+// Finds the last record in the file whose address is `one` or `two`, the
+// records counted from the file's end: fewer than recordSize bytes hold
+// none. The file is one that openReadOnly opened, or a test's stream.
 RecordSearch lastRecordOf(FILE* records, const NodeAddress& one, const NodeAddress& two,
                           SessionRecord& last);
 

@@ -256,8 +256,9 @@ TEST(Driver, ReadsThatFailInOtherWays) {
 
 TEST(Driver, LogNeverTakesAStandardDescriptor) {
     // With a standard descriptor closed, the log would take its number, and
-    // what is written there would land in the log. The log is opened twice,
-    // first to learn what it is, so two closed descriptors matter too.
+    // what is written there would land in the log. The log is looked up
+    // first, to learn what it is, then opened, so two closed descriptors
+    // matter too.
     TempLog log("");
     const std::vector<std::vector<int>> closings = {{0}, {1}, {2}, {1, 2}, {0, 1, 2}};
     for (const std::vector<int>& closed : closings) {

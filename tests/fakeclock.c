@@ -10,10 +10,16 @@
  * With neither of the last two, every set fails with EPERM, or with errno
  * N given as KORVAN_TEST_REFUSE=N.
  *
- *   KORVAN_TEST_SWAP=PATH    the file at PATH is renamed over the file that
- *                            the program opens for reading and writing, just
- *                            before it opens it so: as if the log's name had
- *                            been given to another file between two opens
+ *   KORVAN_TEST_SWAP=PATH    the file at PATH is renamed over the first file
+ *                            that the program looks up by its path alone
+ *                            (O_PATH), right after the lookup: as if the log's
+ *                            name had been given to another file between its
+ *                            lookup and its open
+ *   KORVAN_TEST_OPENED=PATH  each open of a file that is neither a regular
+ *                            file nor a folder, other than a lookup by path
+ *                            alone, is appended to PATH as its path and a
+ *                            newline; an open of a device then fails with
+ *                            ENXIO, so that no test opens one
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -22,6 +28,7 @@
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <time.h>
 
@@ -55,19 +62,44 @@ static int recordSet(time_t t, long nanoseconds) {
     return -1;
 }
 
-static int swappedOpen(const char* name, const char* path, int flags, va_list rest) {
+// True where the program may open `path` so: a device never.
+static int mayOpen(const char* path, int flags) {
+    const char* opened = getenv("KORVAN_TEST_OPENED");
+    struct stat st;
+    if (!opened || (flags & O_PATH) || stat(path, &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+        return 1;
+    FILE* list = fopen(opened, "a");
+    if (list) {
+        fprintf(list, "%s\n", path);
+        fclose(list);
+    }
+    return !S_ISCHR(st.st_mode) && !S_ISBLK(st.st_mode);
+}
+
+static int swapped = 0;
+
+static int watchedOpen(const char* name, const char* path, int flags, va_list rest) {
     mode_t mode = (flags & O_CREAT) ? (mode_t)va_arg(rest, int) : 0;
-    const char* other = getenv("KORVAN_TEST_SWAP");
-    if (other && (flags & O_ACCMODE) == O_RDWR)
-        rename(other, path);
+    if (!mayOpen(path, flags)) {
+        errno = ENXIO;
+        return -1;
+    }
     int (*real)(const char*, int, ...) = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, name);
-    return real(path, flags, mode);
+    int fd = real(path, flags, mode);
+    const char* other = getenv("KORVAN_TEST_SWAP");
+    if (other && (flags & O_PATH) && !swapped) {
+        swapped = 1;
+        int error = errno;
+        rename(other, path);
+        errno = error;
+    }
+    return fd;
 }
 
 int open(const char* path, int flags, ...) {
     va_list rest;
     va_start(rest, flags);
-    int fd = swappedOpen("open", path, flags, rest);
+    int fd = watchedOpen("open", path, flags, rest);
     va_end(rest);
     return fd;
 }
@@ -75,7 +107,7 @@ int open(const char* path, int flags, ...) {
 int open64(const char* path, int flags, ...) {
     va_list rest;
     va_start(rest, flags);
-    int fd = swappedOpen("open64", path, flags, rest);
+    int fd = watchedOpen("open64", path, flags, rest);
     va_end(rest);
     return fd;
 }

@@ -285,12 +285,74 @@ TEST_F(Programs, SetRefusedForAnotherReason) {
     EXPECT_EQ(o.out, head + stepped + "* Clock not set: Invalid argument\n" + bottom);
 }
 
-TEST_F(Programs, LogWhoseNameIsGivenAwayBetweenItsOpens) {
-    // The log is opened to read first, then again for update: the second
-    // open must find the same file, or the log is not opened at all.
+TEST_F(Programs, LogWhoseNameIsGivenAwayAfterItsLookup) {
+    // The log is looked up by its name once, then opened as the file found:
+    // another file that takes its name meanwhile is never read.
     std::string log = box.file("line.log", lineLog);
-    std::string other = box.file("other.log", lineLog);
-    Outcome o = box.run({box.korvan, {log, "2:5020/1"}, {now, "KORVAN_TEST_SWAP=" + other}});
+    const std::string another = "= 02-Mar-1998 09:05:07    Address : 2:5020/7\r\n";
+    std::string other = box.file("other.log", another);
+    box.file("binary_log", recorded);
+    std::string sets = box.dir + "/sets";
+    Outcome o = box.run({box.korvan, {log, "2:5020/1"},
+                         {now, "KORVAN_TEST_SETS=" + sets, "KORVAN_TEST_SWAP=" + other}});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, head + stepped + bottom);
+    EXPECT_EQ(readFile(sets), set);
+    EXPECT_EQ(readFile(log), another); // the name was given away
+}
+
+TEST_F(Programs, NoDeviceIsOpened) {
+    // The mailer's account may put a link to a device, or a pipe, in place
+    // of any of its files: none is read, nothing waits, and no device is
+    // opened, which the preload notes and refuses.
+    const std::string entry = "\nremote time 9:5:2\n local time 9:5:7\n  diff time -5 sec\n";
+    const std::string noRecordFile =
+        entry + "* No session record of the mailer beside the log, clock left alone\n";
+    const std::string ipLogUnread = entry + "* IP_2.LOG could not be read: not a regular file\n"
+                                            "* Not every IP log of the folder could be read, clock left alone\n";
+    const struct {
+        const char* why;
+        std::string program;
+        std::string replaced; // the file that a link or a pipe stands for
+        bool pipe;
+        std::string report; // after the header; empty where the log is not opened
+        int status;
+    } cases[] = {
+        {"the log", box.korvan, "IP_1.LOG", false, "", 3},
+        {"the IP line's log", box.korvanip, "IP_1.LOG", false, "", 3},
+        {"the record", box.korvan, "binary_log", false, noRecordFile, 5},
+        {"the record as a pipe", box.korvan, "binary_log", true, noRecordFile, 5},
+        {"another IP log of the folder", box.korvanip, "IP_2.LOG", false, ipLogUnread, 5},
+        {"another IP log as a pipe", box.korvanip, "IP_2.LOG", true, ipLogUnread, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.why) + (c.pipe ? "" : ", a link to /dev/zero"));
+        std::string folder = box.dir + "/logs";
+        ASSERT_EQ(system(("rm -rf '" + folder + "'").c_str()), 0);
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        std::string log = box.file("logs/IP_1.LOG", ipLog);
+        box.file("logs/binary_log", recorded);
+        std::string replaced = folder + "/" + c.replaced;
+        unlink(replaced.c_str());
+        ASSERT_EQ(c.pipe ? mkfifo(replaced.c_str(), 0644) : symlink("/dev/zero", replaced.c_str()), 0);
+        std::string opened = box.file("opened", "");
+        std::string sets = box.file("sets", "");
+        Outcome o = box.run({c.program, {log, "2:5020/1"},
+                             {now, "KORVAN_TEST_SETS=" + sets, "KORVAN_TEST_OPENED=" + opened}});
+        EXPECT_EQ(o.status, c.status);
+        EXPECT_EQ(o.out, c.report.empty() ? "Error opening " + log : head + c.report + bottom);
+        EXPECT_EQ(readFile(opened), "");
+        EXPECT_EQ(readFile(sets), "");
+    }
+}
+
+TEST_F(Programs, NoFileOpensWithoutProc) {
+    // Every file is opened through /proc, as the file that its path named.
+    std::string log = box.file("line.log", lineLog);
+    box.file("binary_log", recorded);
+    Invocation call{box.korvan, {log, "2:5020/1"}, {now}};
+    call.noProc = true;
+    Outcome o = box.run(call);
     EXPECT_EQ(o.status, 3);
     EXPECT_EQ(o.out, "Error opening " + log);
 }

@@ -59,9 +59,11 @@ static std::vector<std::string> commandLine(const Sandbox& box, const Invocation
         words.push_back(w);
     if (root || !call.unprivileged)
         words.push_back("-r");
-    if (call.noDevNull)
-        for (const char* w : {"-m", "sh", "-c", "mount -t tmpfs none /dev && exec \"$@\"", "sh"})
-            words.push_back(w);
+    // The shell's process becomes the program's: $$ names it.
+    if (call.noDevNull || call.noProc) {
+        std::string mount = call.noDevNull ? "/dev" : "/proc/$$/fd";
+        words.insert(words.end(), {"-m", "sh", "-c", "mount -t tmpfs none " + mount + " && exec \"$@\"", "sh"});
+    }
     for (const char* w : {"env", "-i", "TZ=UTC0", "ASAN_OPTIONS=verify_asan_link_order=0"})
         words.push_back(w);
     words.push_back("LD_PRELOAD=" + box.fakeclock);

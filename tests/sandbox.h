@@ -15,6 +15,9 @@ struct Invocation {
     std::vector<std::string> env;  // NAME=value, beside TZ=UTC0 and the preload
     bool unprivileged = false;     // as user nobody
     bool noDevNull = false;        // with an empty /dev, as in a chroot or a minimal container
+    // With the program's descriptors gone from /proc, as where no /proc is
+    // mounted (the sanitizers need the rest of it).
+    bool noProc = false;
     Stdout out = toPipe;
 };
 

@@ -91,13 +91,19 @@ TEST(SessionRecord, TheLastOfTheNodesRecordsCounts) {
          "2:5020/1", recordFound, 100},
         {"a number too large never matches a smaller one", mailerRecord({2, 4464, 1, 0, 5, 30, 0}),
          "2:70000/1", nullptr, noRecordOfNode, 0},
-        {"a record cut short is left out", one + later.substr(0, 27), "2:5020/1", nullptr,
-         recordFound, 100},
+        {"fewer bytes than a record's hold none", one.substr(0, 27), "2:5020/1", nullptr,
+         noRecordOfNode, 0},
+        {"a last record cut short misaligns those before it", one + later.substr(0, 27),
+         "2:5020/1", nullptr, noRecordOfNode, 0},
+        {"a record after a fragment is whole", one + later.substr(0, 13) + later, "2:5020/1",
+         nullptr, recordFound, 400},
         {"far from the end, many reads back", one + later + many(other, 5000), "2:5020/1", nullptr,
          recordFound, 400},
         {"none among many", many(other, 5000), "2:5020/1", nullptr, noRecordOfNode, 0},
-        {"only whole records from the start are read", std::string(14, '\0') + one, "2:5020/1",
-         nullptr, noRecordOfNode, 0},
+        {"a fragment at the start shifts none of the records", std::string(14, '\0') + one,
+         "2:5020/1", nullptr, recordFound, 100},
+        {"the same, many reads back", later.substr(0, 5) + one + many(other, 5000), "2:5020/1",
+         nullptr, recordFound, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

@@ -65,6 +65,9 @@ case_ banner 2 "${credit}usage: korvan.exe line_1.log 2:5020/1\\r\\n" "$korvan"
 case_ help 0 "${credit}usage: korvan.exe line_1.log 2:5020/1\\r\\n" "$korvan" -?
 case_ ip-banner 2 "${credit}usage: korvan.exe ip_1.log 2:5020/1\\r\\n" "$korvanip"
 case_ missing-log 3 'Error opening C:\\ARGUS\\LOG\\LINE_1.LOG' "$korvan" 'C:\ARGUS\LOG\LINE_1.LOG' 2:5020/1
+# A device is never read as the log: only a file on a disk.
+case_ nul-log 3 'Error opening NUL' "$korvan" NUL 2:5020/1
+case_ nul-ip-log 3 'Error opening NUL' "$korvanip" NUL 2:5020/1
 case_ equal-clocks 0 "$same" "$korvan" LINE_1.LOG 2:5020/1
 case_ no-session 4 "${head/2:5020\/1/2:5020/9999}* No session of the node in the log\\r\\n$bottom" "$korvan" LINE_1.LOG 2:5020/9999
 # The node's last session refused, then another node's session after it.
@@ -353,6 +356,14 @@ case_ refused-step 1 "$stepped" "$korvanip" 'C:\ARGUS\LOG\IP_1.LOG' 2:5020/1
 hold "записи" binary_log
 case_ record-held-beside-a-cyrillic-path 1 "$stepped" "$korvanip" "записи\\IP_1.LOG" 2:5020/1
 release
+# A record of more than 4 GiB, sparse, the node's session at its end, past
+# what 32 bits of offset reach.
+mkdir -p big
+cp "$logs/IP_1.LOG" big/
+truncate -s 5G big/binary_log
+tail -c 28 "$logs/binary_log" >>big/binary_log
+case_ record-past-4-gib 1 "$stepped" "$korvanip" 'big\IP_1.LOG' 2:5020/1
+rm -r big
 # Without the record beside it, the same log steps nothing.
 rm "записи/binary_log"
 case_ no-record-beside-a-cyrillic-path 5 "$head\\r\\nremote time $(clock_of $((ended - 8)))\\r\\n local time $(clock_of $((ended - 13)))\\r\\n  diff time 5 sec\\r\\n* No session record of the mailer beside the log, clock left alone\\r\\n$bottom" \
