@@ -6,6 +6,7 @@
 #include "ip_logs.h"
 #include "record_checks.h"
 #include "report.h"
+#include "session_note.h"
 
 static const size_t logBlockSize = 128 * 1024;
 
@@ -33,9 +34,11 @@ static bool asksForHelp(int argc, char** argv) {
 }
 
 // Every outcome of a log's scan but a read error, in its order, and the step
-// where the mailer's record allows it.
-static ExitStatus decide(const ScanOutcome& found, const Recorded& recorded,
-                         const Platform& platform, FILE* out) {
+// where the mailer's record allows it and the note beside the log shows the
+// session unused.
+static ExitStatus decide(const ScanOutcome& found, const Recorded& recorded, const char* path,
+                         const char* first, const char* second, const Platform& platform,
+                         FILE* out) {
     if (found.last == noSession) {
         // A mistyped address or the wrong log: not the same as equal clocks.
         fprintf(out, "* No session of the node in the log\n");
@@ -61,7 +64,15 @@ static ExitStatus decide(const ScanOutcome& found, const Recorded& recorded,
         printCheck(check, recorded, now, out);
         return exitNoTime;
     }
-    return step(found.diff, now, platform, out) ? exitOk : exitClockNotSet;
+    // Each session steps the clock once; the note stays locked until the set.
+    NoteUse use = enterSession(path, first, second, recorded, platform);
+    if (use.verdict != sessionEntered) {
+        printNoteRefusal(use, out);
+        return exitNoTime;
+    }
+    bool set = step(found.diff, now, platform, out);
+    releaseNote(use, platform);
+    return set ? exitOk : exitClockNotSet;
 }
 
 // Where the node's session may be in another IP line's log: the log that
@@ -86,11 +97,11 @@ static ExitStatus decideAcrossIpLogs(const char* path, const char* first, const 
         printCheck(severalConnections, recorded, Instant{0, 0}, out);
         status = exitNoTime;
     } else if (others.inWindow == 0) {
-        status = decide(found, recorded, platform, out);
+        status = decide(found, recorded, path, first, second, platform, out);
     } else {
         fprintf(out, "\n* In %s:\n", shownText(others.first));
         fwrite(others.found.lastLines, 1, others.found.lastLength, out);
-        status = decide(others.found, recorded, platform, out);
+        status = decide(others.found, recorded, path, first, second, platform, out);
     }
     release(others);
     return status;
@@ -138,7 +149,7 @@ static ExitStatus report(int argc, char** argv, const Program& program, const Pl
         status = decideAcrossIpLogs(path, first, second, found, recorded, program, platform, block,
                                     sizeof block, out);
     } else {
-        status = decide(found, recorded, platform, out);
+        status = decide(found, recorded, path, first, second, platform, out);
     }
 
     printFrame(out, false, utf8);

@@ -8,7 +8,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 static Instant realNow(void*) {
@@ -50,20 +52,27 @@ static int openLogDescriptor(const char* path, bool& update) {
     return both;
 }
 
+// Never one of the standard descriptors: with standard output closed, a
+// file of the mailer's would take its number and the report would be written
+// into it. Closes `fd` where it moves it or fails, with the code in errno.
+static int aboveStandardDescriptors(int fd) {
+    if (fd > 2)
+        return fd;
+    int above = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    int error = errno;
+    close(fd);
+    errno = error;
+    return above;
+}
+
 static FILE* realOpenLog(void*, const char* path) {
     bool update;
     int fd = openLogDescriptor(path, update);
     if (fd < 0)
         return nullptr;
-    // Never one of the standard descriptors: with standard output closed, the
-    // log would take its number and the report would be written into it.
-    if (fd <= 2) {
-        int above = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-        close(fd);
-        if (above < 0)
-            return nullptr;
-        fd = above;
-    }
+    fd = aboveStandardDescriptors(fd);
+    if (fd < 0)
+        return nullptr;
     FILE* log = fdopen(fd, update ? "r+b" : "rb");
     if (!log)
         close(fd);
@@ -86,14 +95,10 @@ static FILE* realOpenReadOnly(void*, const char* path, int& error) {
         error = 0;
         return nullptr;
     }
-    if (fd <= 2) {
-        int above = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-        close(fd);
-        if (above < 0) {
-            error = errno;
-            return nullptr;
-        }
-        fd = above;
+    fd = aboveStandardDescriptors(fd);
+    if (fd < 0) {
+        error = errno;
+        return nullptr;
     }
     FILE* file = fdopen(fd, "rb");
     if (!file) {
@@ -103,7 +108,131 @@ static FILE* realOpenReadOnly(void*, const char* path, int& error) {
     return file;
 }
 
-const Platform realPlatform = {realNow, realSetClock, realOpenLog, realOpenReadOnly, nullptr};
+struct NoteFile {
+    int fd;
+};
+
+// The note's name is looked up without following a link, and only a regular
+// file is opened, never waiting: a pipe or a device there is never touched.
+// A missing note is created so that a dangling link's target never is; one
+// that appears meanwhile is opened as it is. A name given to a link or a pipe
+// between the look-up and the open fails the open, which follows no link and
+// never waits.
+static NoteOpen openNoteDescriptor(const char* path, int& fd, int& error) {
+    for (int tries = 0; tries < 2; tries++) {
+        struct stat st;
+        if (lstat(path, &st) == 0) {
+            if (!S_ISREG(st.st_mode) || st.st_nlink != 1)
+                return noteIrregular;
+            fd = open(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        } else if (errno == ENOENT) {
+            fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
+            if (fd < 0 && errno == EEXIST)
+                continue;
+        } else {
+            error = errno;
+            return noteOpenFailed;
+        }
+        if (fd >= 0)
+            return noteOpened;
+        error = errno;
+        return error == ELOOP ? noteIrregular : noteOpenFailed;
+    }
+    error = EEXIST;
+    return noteOpenFailed;
+}
+
+static NoteOpen realOpenNote(void*, const char* path, NoteFile*& note, int& error) {
+    int fd;
+    NoteOpen opened = openNoteDescriptor(path, fd, error);
+    if (opened != noteOpened)
+        return opened;
+    fd = aboveStandardDescriptors(fd);
+    if (fd < 0) {
+        error = errno;
+        return noteOpenFailed;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        error = errno;
+        close(fd);
+        return noteOpenFailed;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        close(fd);
+        return noteIrregular;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        error = errno;
+        close(fd);
+        return error == EWOULDBLOCK ? noteBusy : noteOpenFailed;
+    }
+    note = static_cast<NoteFile*>(malloc(sizeof(NoteFile)));
+    if (!note) {
+        close(fd);
+        error = ENOMEM;
+        return noteOpenFailed;
+    }
+    note->fd = fd;
+    return noteOpened;
+}
+
+static int realReadNote(void*, NoteFile* note, unsigned char*& bytes, size_t& length) {
+    struct stat st;
+    if (fstat(note->fd, &st) != 0)
+        return errno;
+    size_t size = static_cast<size_t>(st.st_size);
+    bytes = static_cast<unsigned char*>(malloc(size ? size : 1));
+    if (!bytes)
+        return ENOMEM;
+    length = 0;
+    while (length < size) {
+        ssize_t got = pread(note->fd, bytes + length, size - length, static_cast<off_t>(length));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            int error = errno;
+            free(bytes);
+            bytes = nullptr;
+            return error;
+        }
+        if (got == 0)
+            break;
+        length += static_cast<size_t>(got);
+    }
+    return 0;
+}
+
+// Never cut first: a run that stops halfway leaves the old entries whole.
+static int realWriteNote(void*, NoteFile* note, const unsigned char* bytes, size_t length) {
+    size_t done = 0;
+    while (done < length) {
+        ssize_t put = pwrite(note->fd, bytes + done, length - done, static_cast<off_t>(done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return errno;
+        done += static_cast<size_t>(put);
+    }
+    if (ftruncate(note->fd, static_cast<off_t>(length)) != 0 || fsync(note->fd) != 0)
+        return errno;
+    return 0;
+}
+
+static void realCloseNote(void*, NoteFile* note) {
+    close(note->fd);
+    free(note);
+}
+
+static void realPause(void*, int milliseconds) {
+    struct timespec span = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    while (nanosleep(&span, &span) != 0 && errno == EINTR) {
+    }
+}
+
+const Platform realPlatform = {realNow,       realSetClock, realOpenLog,  realOpenReadOnly,
+                               realOpenNote,  realReadNote, realWriteNote, realCloseNote,
+                               realPause,     nullptr};
 
 size_t folderLength(const char* path) {
     const char* slash = strrchr(path, '/');

@@ -116,10 +116,12 @@ TEST_F(Programs, FullRunStepsTheClock) {
         std::string program;
         std::string log;
     } cases[] = {{box.korvan, lineLog}, {box.korvanip, ipLog}};
+    std::string note = box.dir + "/korvan.last";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
         std::string log = box.file("line.log", c.log);
         box.file("binary_log", recorded);
+        unlink(note.c_str()); // the other program's run used the session
         std::string sets = box.dir + "/sets";
         box.file("sets", "");
         Outcome o = box.run({c.program, {log, "2:5020/1"}, {now, "KORVAN_TEST_SETS=" + sets}});
@@ -127,6 +129,7 @@ TEST_F(Programs, FullRunStepsTheClock) {
         EXPECT_EQ(o.out, head + stepped + bottom);
         EXPECT_EQ(readFile(sets), set);
         EXPECT_EQ(readFile(log), c.log);
+        EXPECT_EQ(readFile(note), recorded);
     }
 }
 
@@ -250,6 +253,7 @@ TEST_F(Programs, PipedLogEndsWithItsWriter) {
     std::string fifo = box.dir + "/line.fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     Outcome fromFile = box.run({box.korvan, {log, "2:5020/1"}, {now}});
+    unlink((box.dir + "/korvan.last").c_str()); // that run used the session
     pid_t writer = fork();
     if (writer == 0) {
         int fd = open(fifo.c_str(), O_WRONLY);
@@ -269,6 +273,7 @@ TEST_F(Programs, KernelRefusesTheSet) {
     // The set goes to the real clock_settime, which refuses an ordinary user.
     std::string log = box.file("line.log", lineLog, 0666);
     box.file("binary_log", recorded);
+    box.file("korvan.last", "", 0666); // in a folder that the user may not write
     Invocation call{box.korvan, {log, "2:5020/1"}, {now, "KORVAN_TEST_REAL_SET=1"}};
     call.unprivileged = true;
     Outcome o = box.run(call);
