@@ -59,8 +59,15 @@ static std::vector<std::string> commandLine(const Sandbox& box, const Invocation
         words.push_back(w);
     if (root || !call.unprivileged)
         words.push_back("-r");
+    std::string mounts;
     if (call.noDevNull)
-        for (const char* w : {"-m", "sh", "-c", "mount -t tmpfs none /dev && exec \"$@\"", "sh"})
+        mounts += "mount -t tmpfs none /dev && ";
+    if (!call.readOnlyFolder.empty())
+        mounts += "mount --bind '" + call.readOnlyFolder + "' '" + call.readOnlyFolder +
+                  "' && mount -o remount,bind,ro '" + call.readOnlyFolder + "' && ";
+    if (!mounts.empty())
+        for (const std::string& w : {std::string("-m"), std::string("sh"), std::string("-c"),
+                                     mounts + "exec \"$@\"", std::string("sh")})
             words.push_back(w);
     for (const char* w : {"env", "-i", "TZ=UTC0", "ASAN_OPTIONS=verify_asan_link_order=0"})
         words.push_back(w);
