@@ -119,7 +119,7 @@ void printNoteRefusal(const NoteUse& use, FILE* out) {
         size_t length = strlen(use.reason);
         if (length > 0 && use.reason[length - 1] == '.')
             length--;
-        fprintf(out, "* %s could not be written: %.*s, clock left alone\n", noteFileName,
+        fprintf(out, "* korvan.last could not be written: %.*s, clock left alone\n",
                 static_cast<int>(length), use.reason);
         break;
     }
