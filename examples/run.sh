@@ -27,11 +27,16 @@ sandboxed() { unshare -U -r env TZ=MSK-3 LD_PRELOAD="$PWD/build-example/libfakec
 sandboxed build-example/korvan examples/line_1.log 2:5020/1 "$@"
 
 # 14:31:56 in Moscow on 22 Dec 2026, a second after the recorded session's end.
+# The step writes the note of the session it used, korvan.last, beside the
+# log: it runs on a copy of the folder made for this run, so that each run
+# steps and the checkout gets no note.
 sets=$(mktemp)
-trap 'rm -f "$sets"' EXIT
+step=$(mktemp -d)
+trap 'rm -rf "$sets" "$step"' EXIT
+cp examples/step/LINE_1.LOG examples/step/binary_log "$step/"
 echo
 echo "examples/step, a second after the session that the mailer recorded:"
 status=0
 sandboxed env KORVAN_TEST_NOW=1797939116 KORVAN_TEST_SETS="$sets" \
-    build-example/korvan examples/step/LINE_1.LOG 2:5020/1 || status=$?
+    build-example/korvan "$step/LINE_1.LOG" 2:5020/1 || status=$?
 echo "exit status $status; the test clock was asked to go to $(cut -d. -f1 "$sets"), and did not"

@@ -10,7 +10,8 @@
 bool sameTime(int diff, FILE* out);
 
 // diff is remote minus local in seconds: positive means the local clock is
-// behind and moves forward. Steps the clock by diff from `now`, the reading
-// of it that the run's checks used, and prints the end-of-run lines.
-// Returns false when the system refused to set the clock.
+// behind and moves forward. Prints the end-of-run lines from `now`, the
+// reading of the clock that the run's checks used, and steps the clock by
+// diff from a reading taken after them. Returns false when the system
+// refused to set the clock.
 bool step(int diff, Instant now, const Platform& platform, FILE* out);

@@ -6,6 +6,7 @@
 #include "ip_logs.h"
 #include "record_checks.h"
 #include "report.h"
+#include "session_note.h"
 
 static const size_t logBlockSize = 128 * 1024;
 
@@ -46,8 +47,10 @@ static Instant nowOnce(Reading& reading, const Platform& platform) {
 }
 
 // Every outcome of a log's scan but a read error, in its order, and the step
-// where the mailer's record allows it.
+// where the mailer's record allows it and the note beside the log shows the
+// session unused.
 static ExitStatus decide(const ScanOutcome& found, const Recorded& recorded, Reading& reading,
+                         const char* path, const char* first, const char* second,
                          const Platform& platform, FILE* out) {
     if (found.last == noSession) {
         // A mistyped address or the wrong log: not the same as equal clocks.
@@ -75,7 +78,15 @@ static ExitStatus decide(const ScanOutcome& found, const Recorded& recorded, Rea
         printCheck(check, recorded, now, out);
         return exitNoTime;
     }
-    return step(found.diff, now, platform, out) ? exitOk : exitClockNotSet;
+    // Each session steps the clock once; the note stays locked until the set.
+    NoteUse use = enterSession(path, first, second, recorded, platform);
+    if (use.verdict != sessionEntered) {
+        printNoteRefusal(use, out);
+        return exitNoTime;
+    }
+    bool set = step(found.diff, now, platform, out);
+    releaseNote(use, platform);
+    return set ? exitOk : exitClockNotSet;
 }
 
 // Where the node's session may be in another log of the folder: another
@@ -107,11 +118,11 @@ static ExitStatus decideAcrossLogs(const char* path, const char* first, const ch
         printCheck(severalConnections, recorded, nowOnce(reading, platform), out);
         status = exitNoTime;
     } else if (logs.inWindow == 0) {
-        status = decide(found, recorded, reading, platform, out);
+        status = decide(found, recorded, reading, path, first, second, platform, out);
     } else {
         fprintf(out, "\n* In %s:\n", shownText(logs.first));
         fwrite(logs.found.lastLines, 1, logs.found.lastLength, out);
-        status = decide(logs.found, recorded, reading, platform, out);
+        status = decide(logs.found, recorded, reading, path, first, second, platform, out);
     }
     release(logs);
     return status;
@@ -160,7 +171,7 @@ static ExitStatus report(int argc, char** argv, const Program& program, const Pl
         status = decideAcrossLogs(path, first, second, found, recorded, reading, program, platform,
                                   block, sizeof block, out);
     } else {
-        status = decide(found, recorded, reading, platform, out);
+        status = decide(found, recorded, reading, path, first, second, platform, out);
     }
 
     printFrame(out, false, utf8);

@@ -15,8 +15,9 @@ enum ExitStatus {
     exitLogUnreadable = 3,   // the log could not be opened or read to its end
     exitNoSession = 4,       // no session of the node in the log: a wrong address, log or program
     exitNoTime = 5,          // the node's last session gave no time that may be used, the
-                             // mailer's record of it does not allow a step, or the IP logs of
-                             // the folder leave its session in doubt
+                             // mailer's record of it does not allow a step, the IP logs of
+                             // the folder leave its session in doubt, or the note beside the
+                             // log shows it used or could not be written
     exitReportUnwritten = 6, // the report could not be written; the clock may have been stepped
 };
 

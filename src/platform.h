@@ -13,6 +13,17 @@ struct Instant {
     long nanoseconds; // 0 to 999999999, past `seconds`
 };
 
+// The note of the sessions that set the clock, as each system holds it open.
+struct NoteFile;
+
+// How an open of the note went.
+enum NoteOpen {
+    noteOpened,     // a regular file of one name, created where it was missing, held by this run alone
+    noteIrregular,  // a link, a file of several names, a folder, a pipe or a device: not opened
+    noteBusy,       // another run holds it: worth another try
+    noteOpenFailed, // the system's code says why
+};
+
 struct Platform {
     Instant (*now)(void* context);                     // current calendar time
     int (*setClock)(void* context, Instant t);         // 0, or the system's code for a refusal
@@ -25,6 +36,19 @@ struct Platform {
     // the system's code in `error`, or that is not a regular file, with 0
     // there (on Linux, such a file is not even opened).
     FILE* (*openReadOnly)(void* context, const char* path, int& error);
+    // The note at `path`, opened for reading and writing with no link
+    // followed, and locked for this run alone; one try, never waiting. The
+    // system's code in `error` for noteBusy and noteOpenFailed.
+    NoteOpen (*openNote)(void* context, const char* path, NoteFile*& note, int& error);
+    // All of the note's bytes, allocated for the caller to free: 0, or the
+    // system's code.
+    int (*readNote)(void* context, NoteFile* note, unsigned char*& bytes, size_t& length);
+    // The note's bytes replaced by `bytes`, written over the old ones from the
+    // start, cut to their length, then through to the disk: 0, or the
+    // system's code.
+    int (*writeNote)(void* context, NoteFile* note, const unsigned char* bytes, size_t length);
+    void (*closeNote)(void* context, NoteFile* note); // and lets go of its lock
+    void (*pause)(void* context, int milliseconds);   // between tries of a busy note
     void* context; // handed to each
 };
 
@@ -75,8 +99,8 @@ inline bool addEntry(FolderEntries& entries, size_t& room, char* name) {
 // Windows.
 bool sameEntryName(const char* a, const char* b);
 
-// The system's own words for a code that setClock, openReadOnly or
-// listFolderOf gave.
+// The system's own words for a code that setClock, openReadOnly,
+// listFolderOf or one of the note's calls gave.
 const char* errorText(int code);
 
 // t as local time in `tm`; false when the system cannot tell it.

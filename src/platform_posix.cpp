@@ -13,7 +13,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 static Instant realNow(void*) {
@@ -42,11 +44,22 @@ static int lookUp(const char* path, struct stat& st) {
     return found;
 }
 
+// Never one of the standard descriptors: with standard output closed, a
+// file of the mailer's would take its number and the report would be written
+// into it. Closes `fd` where it moves it or fails, with the code in errno.
+static int aboveStandardDescriptors(int fd) {
+    if (fd > 2)
+        return fd;
+    int above = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    int error = errno;
+    close(fd);
+    errno = error;
+    return above;
+}
+
 // The file that `found` looked up, opened with `flags` through its name in
 // /proc, which is that file even where its path has been given to another
-// meanwhile; `found` is closed. Never one of the standard descriptors: with
-// standard output closed, the file would take its number and the report
-// would be written into it. Without /proc, nothing opens. -1 with errno
+// meanwhile; `found` is closed. Without /proc, nothing opens. -1 with errno
 // where it cannot be opened.
 static int reopen(int found, const struct stat& st, int flags) {
     char name[40];
@@ -59,11 +72,9 @@ static int reopen(int found, const struct stat& st, int flags) {
         fd = -1;
         error = ENOENT;
     }
-    if (fd >= 0 && fd <= 2) {
-        int above = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    if (fd >= 0) {
+        fd = aboveStandardDescriptors(fd);
         error = errno;
-        close(fd);
-        fd = above;
     }
     close(found);
     errno = error;
@@ -119,7 +130,133 @@ static FILE* realOpenReadOnly(void*, const char* path, int& error) {
     return file;
 }
 
-const Platform realPlatform = {realNow, realSetClock, realOpenLog, realOpenReadOnly, nullptr};
+struct NoteFile {
+    int fd;
+};
+
+// The note's name is looked up without following a link, and only a regular
+// file of one name is opened: a link, a pipe or a device there is never
+// touched. A missing note is created so that a dangling link's target never
+// is; one that appears meanwhile is looked up as it is.
+static NoteOpen openNoteDescriptor(const char* path, int& fd, int& error) {
+    for (int tries = 0; tries < 2; tries++) {
+        int found = open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (found < 0 && errno == ENOENT) {
+            fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
+            if (fd < 0 && errno == EEXIST)
+                continue;
+            if (fd >= 0)
+                fd = aboveStandardDescriptors(fd);
+        } else {
+            struct stat st;
+            if (found >= 0 && fstat(found, &st) != 0) {
+                error = errno;
+                close(found);
+                return noteOpenFailed;
+            }
+            if (found >= 0 && (!S_ISREG(st.st_mode) || st.st_nlink != 1)) {
+                close(found);
+                return noteIrregular;
+            }
+            fd = found >= 0 ? reopen(found, st, O_RDWR) : -1;
+        }
+        if (fd >= 0)
+            return noteOpened;
+        error = errno;
+        return noteOpenFailed;
+    }
+    error = EEXIST;
+    return noteOpenFailed;
+}
+
+static NoteOpen realOpenNote(void*, const char* path, NoteFile*& note, int& error) {
+    int fd;
+    NoteOpen opened = openNoteDescriptor(path, fd, error);
+    if (opened != noteOpened)
+        return opened;
+    // Checked again on what was opened: the name may have been given to
+    // another file, or the file another name, meanwhile.
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        error = errno;
+        close(fd);
+        return noteOpenFailed;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        close(fd);
+        return noteIrregular;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        error = errno;
+        close(fd);
+        return error == EWOULDBLOCK ? noteBusy : noteOpenFailed;
+    }
+    note = static_cast<NoteFile*>(malloc(sizeof(NoteFile)));
+    if (!note) {
+        close(fd);
+        error = ENOMEM;
+        return noteOpenFailed;
+    }
+    note->fd = fd;
+    return noteOpened;
+}
+
+static int realReadNote(void*, NoteFile* note, unsigned char*& bytes, size_t& length) {
+    struct stat st;
+    if (fstat(note->fd, &st) != 0)
+        return errno;
+    size_t size = static_cast<size_t>(st.st_size);
+    bytes = static_cast<unsigned char*>(malloc(size ? size : 1));
+    if (!bytes)
+        return ENOMEM;
+    length = 0;
+    while (length < size) {
+        ssize_t got = pread(note->fd, bytes + length, size - length, static_cast<off_t>(length));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            int error = errno;
+            free(bytes);
+            bytes = nullptr;
+            return error;
+        }
+        if (got == 0)
+            break;
+        length += static_cast<size_t>(got);
+    }
+    return 0;
+}
+
+// Never cut first: a run that stops halfway leaves the old entries whole.
+static int realWriteNote(void*, NoteFile* note, const unsigned char* bytes, size_t length) {
+    size_t done = 0;
+    while (done < length) {
+        ssize_t put = pwrite(note->fd, bytes + done, length - done, static_cast<off_t>(done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return errno;
+        done += static_cast<size_t>(put);
+    }
+    if (ftruncate(note->fd, static_cast<off_t>(length)) != 0 || fsync(note->fd) != 0)
+        return errno;
+    return 0;
+}
+
+static void realCloseNote(void*, NoteFile* note) {
+    close(note->fd);
+    free(note);
+}
+
+static void realPause(void*, int milliseconds) {
+    struct timespec span = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    while (nanosleep(&span, &span) != 0 && errno == EINTR) {
+    }
+}
+
+const Platform realPlatform = {realNow,       realSetClock, realOpenLog,  realOpenReadOnly,
+                               realOpenNote,  realReadNote, realWriteNote, realCloseNote,
+                               realPause,     nullptr};
 
 bool fileSize(FILE* file, long long& size) {
     off_t end = fseeko(file, 0, SEEK_END) == 0 ? ftello(file) : -1;

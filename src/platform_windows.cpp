@@ -113,7 +113,112 @@ static FILE* realOpenLog(void* context, const char* path) {
     return realOpenReadOnly(context, path, error);
 }
 
-const Platform realPlatform = {realNow, realSetClock, realOpenLog, realOpenReadOnly, nullptr};
+struct NoteFile {
+    HANDLE file;
+};
+
+// A folder or a reparse point (a link, a junction) is refused by its name's
+// attributes before any open, and a file of several names, or one that is
+// not on a disk, once opened. The open shares nothing: it is the lock.
+static NoteOpen realOpenNote(void*, const char* path, NoteFile*& note, int& error) {
+    wchar_t* name = wideText(path);
+    DWORD attributes = GetFileAttributesW(name);
+    if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() != ERROR_FILE_NOT_FOUND) {
+        error = static_cast<int>(GetLastError());
+        free(name);
+        return noteOpenFailed;
+    }
+    const DWORD irregular = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & irregular)) {
+        free(name);
+        return noteIrregular;
+    }
+    HANDLE file = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    free(name);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = static_cast<int>(GetLastError());
+        return error == ERROR_SHARING_VIOLATION ? noteBusy : noteOpenFailed;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return noteIrregular;
+    }
+    if (!GetFileInformationByHandle(file, &info)) {
+        error = static_cast<int>(GetLastError());
+        CloseHandle(file);
+        return noteOpenFailed;
+    }
+    if ((info.dwFileAttributes & irregular) || info.nNumberOfLinks != 1) {
+        CloseHandle(file);
+        return noteIrregular;
+    }
+    note = static_cast<NoteFile*>(malloc(sizeof(NoteFile)));
+    if (!note) {
+        CloseHandle(file);
+        error = ERROR_NOT_ENOUGH_MEMORY;
+        return noteOpenFailed;
+    }
+    note->file = file;
+    return noteOpened;
+}
+
+static int realReadNote(void*, NoteFile* note, unsigned char*& bytes, size_t& length) {
+    if (SetFilePointer(note->file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+        return static_cast<int>(GetLastError());
+    size_t room = 0;
+    bytes = nullptr;
+    length = 0;
+    for (;;) {
+        if (length == room) {
+            room = room ? 2 * room : 4096;
+            unsigned char* grown = static_cast<unsigned char*>(realloc(bytes, room));
+            if (!grown) {
+                free(bytes);
+                bytes = nullptr;
+                return ERROR_NOT_ENOUGH_MEMORY;
+            }
+            bytes = grown;
+        }
+        DWORD got;
+        if (!ReadFile(note->file, bytes + length, static_cast<DWORD>(room - length), &got, nullptr)) {
+            free(bytes);
+            bytes = nullptr;
+            return static_cast<int>(GetLastError());
+        }
+        if (got == 0)
+            return 0;
+        length += got;
+    }
+}
+
+// Never cut first: a run that stops halfway leaves the old entries whole.
+static int realWriteNote(void*, NoteFile* note, const unsigned char* bytes, size_t length) {
+    if (SetFilePointer(note->file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+        return static_cast<int>(GetLastError());
+    size_t done = 0;
+    while (done < length) {
+        DWORD put;
+        if (!WriteFile(note->file, bytes + done, static_cast<DWORD>(length - done), &put, nullptr))
+            return static_cast<int>(GetLastError());
+        done += put;
+    }
+    if (!SetEndOfFile(note->file) || !FlushFileBuffers(note->file))
+        return static_cast<int>(GetLastError());
+    return 0;
+}
+
+static void realCloseNote(void*, NoteFile* note) {
+    CloseHandle(note->file);
+    free(note);
+}
+
+static void realPause(void*, int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
+
+const Platform realPlatform = {realNow,       realSetClock, realOpenLog,  realOpenReadOnly,
+                               realOpenNote,  realReadNote, realWriteNote, realCloseNote,
+                               realPause,     nullptr};
 
 // msvcrt's fseek and ftell count in 32 bits; its fpos_t has 64, and XP's
 // msvcrt has _filelengthi64 (not _fseeki64 or _ftelli64).

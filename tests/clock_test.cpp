@@ -56,6 +56,23 @@ TEST(Clock, StepsByTheDifference) {
     }
 }
 
+TEST(Clock, StepsFromTheReadingAfterTheLines) {
+    // The run's checks read the clock at 09:05:07; 3 s later, the note
+    // written, it reads 09:05:10. The lines show the first reading, and the
+    // clock goes 5 s back from the second.
+    useUtc();
+    FakeClock clock;
+    clock.now = mar2 + 3;
+    clock.nanoseconds = 250000000;
+    Capture out;
+    EXPECT_TRUE(step(-5, Instant{mar2, 0}, fakePlatform(clock), out.file));
+    EXPECT_EQ(out.text(), "\n* Current date is Mon Mar 02 09:05:07 1998\n"
+                          "* New date is Mon Mar 02 09:05:02 1998\n");
+    ASSERT_EQ(clock.sets.size(), 1u);
+    EXPECT_EQ(clock.sets[0].seconds, 888829505); // 09:05:05
+    EXPECT_EQ(clock.sets[0].nanoseconds, 250000000);
+}
+
 TEST(Clock, RefusedSetIsReported) {
     useUtc();
     FakeClock clock;

@@ -156,8 +156,11 @@ TEST(Driver, FullRunStepsTheClock) {
     ASSERT_EQ(clock.sets.size(), 1u);
     EXPECT_EQ(clock.sets[0].seconds, mar2 - 5);
     EXPECT_EQ(clock.sets[0].nanoseconds, 987654321); // the fraction of the second is kept
-    EXPECT_EQ(clock.reads, 2); // the start line's, then one for the checks and the step
+    // The start line's, one for the checks and the report's dates, and one
+    // for the set, after the note's write.
+    EXPECT_EQ(clock.reads, 3);
     EXPECT_EQ(TempLog::read(log), "noise\r\n" + mailerEntry);
+    EXPECT_EQ(TempLog::read(folder.dir + "/korvan.last"), mailerRecorded);
 }
 
 TEST(Driver, RefusedSetFails) {

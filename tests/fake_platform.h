@@ -2,9 +2,12 @@
 // the log to hand out in place of opening one.
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "paths.h"
 #include "platform.h"
+#include "session_record.h"
 
 struct FakeClock {
     time_t now = 0;
@@ -13,6 +16,15 @@ struct FakeClock {
     int reads = 0;
     std::vector<Instant> sets;
     FILE* log = nullptr; // the log to hand out in place of opening one
+    // The note beside the log is the real one, but for these.
+    NoteOpen noteOpen = noteOpened; // what every open of it gives instead, with `noteError`
+    int noteError = 0;
+    int noteReadError = 0;  // what every read of it fails with
+    int noteWriteError = 0; // what every write of it fails with
+    int noteOpens = 0;
+    int paused = 0;                    // ms, in all
+    std::string appendedUnderLock;     // added to binary_log as the note is locked
+    long long noteWriteTakes = 0;      // seconds that each write of the note takes on the clock
 };
 
 inline Platform fakePlatform(FakeClock& clock) {
@@ -38,6 +50,38 @@ inline Platform fakePlatform(FakeClock& clock) {
     p.openReadOnly = [](void*, const char* path, int& error) {
         return realPlatform.openReadOnly(realPlatform.context, path, error);
     };
+    p.openNote = [](void* c, const char* path, NoteFile*& note, int& error) {
+        FakeClock* fake = static_cast<FakeClock*>(c);
+        fake->noteOpens++;
+        if (fake->noteOpen != noteOpened) {
+            error = fake->noteError;
+            return fake->noteOpen;
+        }
+        NoteOpen opened = realPlatform.openNote(realPlatform.context, path, note, error);
+        if (opened == noteOpened && !fake->appendedUnderLock.empty()) {
+            char* records = pathBeside(path, recordFileName);
+            FILE* f = fopen(records, "ab");
+            fwrite(fake->appendedUnderLock.data(), 1, fake->appendedUnderLock.size(), f);
+            fclose(f);
+            free(records);
+        }
+        return opened;
+    };
+    p.readNote = [](void* c, NoteFile* note, unsigned char*& bytes, size_t& length) {
+        FakeClock* fake = static_cast<FakeClock*>(c);
+        if (fake->noteReadError)
+            return fake->noteReadError;
+        return realPlatform.readNote(realPlatform.context, note, bytes, length);
+    };
+    p.writeNote = [](void* c, NoteFile* note, const unsigned char* bytes, size_t length) {
+        FakeClock* fake = static_cast<FakeClock*>(c);
+        fake->now += fake->noteWriteTakes;
+        if (fake->noteWriteError)
+            return fake->noteWriteError;
+        return realPlatform.writeNote(realPlatform.context, note, bytes, length);
+    };
+    p.closeNote = [](void*, NoteFile* note) { realPlatform.closeNote(realPlatform.context, note); };
+    p.pause = [](void* c, int milliseconds) { static_cast<FakeClock*>(c)->paused += milliseconds; };
     p.context = &clock;
     return p;
 }

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,10 +117,12 @@ TEST_F(Programs, FullRunStepsTheClock) {
         std::string program;
         std::string log;
     } cases[] = {{box.korvan, lineLog}, {box.korvanip, ipLog}};
+    std::string note = box.dir + "/korvan.last";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
         std::string log = box.file("line.log", c.log);
         box.file("binary_log", recorded);
+        unlink(note.c_str()); // the other program's run used the session
         std::string sets = box.dir + "/sets";
         box.file("sets", "");
         Outcome o = box.run({c.program, {log, "2:5020/1"}, {now, "KORVAN_TEST_SETS=" + sets}});
@@ -127,6 +130,7 @@ TEST_F(Programs, FullRunStepsTheClock) {
         EXPECT_EQ(o.out, head + stepped + bottom);
         EXPECT_EQ(readFile(sets), set);
         EXPECT_EQ(readFile(log), c.log);
+        EXPECT_EQ(readFile(note), recorded);
     }
 }
 
@@ -216,6 +220,9 @@ TEST_F(Programs, ShippedStepExample) {
                            "\n* Current date is Tue Dec 22 14:31:56 2026\n"
                            "* New date is Tue Dec 22 14:32:01 2026\n" + bottom);
     EXPECT_EQ(readFile(sets), "1797939121.000000000\n");
+    // The note of the session used is in the copy, none in the checkout.
+    EXPECT_EQ(readFile(box.dir + "/korvan.last"), readFile(folder + "binary_log"));
+    EXPECT_NE(access((folder + "korvan.last").c_str(), F_OK), 0);
 }
 
 TEST_F(Programs, FolderOfTheIpLogsThatCannotBeListed) {
@@ -250,6 +257,7 @@ TEST_F(Programs, PipedLogEndsWithItsWriter) {
     std::string fifo = box.dir + "/line.fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     Outcome fromFile = box.run({box.korvan, {log, "2:5020/1"}, {now}});
+    unlink((box.dir + "/korvan.last").c_str()); // that run used the session
     pid_t writer = fork();
     if (writer == 0) {
         int fd = open(fifo.c_str(), O_WRONLY);
@@ -269,6 +277,7 @@ TEST_F(Programs, KernelRefusesTheSet) {
     // The set goes to the real clock_settime, which refuses an ordinary user.
     std::string log = box.file("line.log", lineLog, 0666);
     box.file("binary_log", recorded);
+    box.file("korvan.last", "", 0666); // in a folder that the user may not write
     Invocation call{box.korvan, {log, "2:5020/1"}, {now, "KORVAN_TEST_REAL_SET=1"}};
     call.unprivileged = true;
     Outcome o = box.run(call);
@@ -310,6 +319,9 @@ TEST_F(Programs, NoDeviceIsOpened) {
         entry + "* No session record of the mailer beside the log, clock left alone\n";
     const std::string ipLogUnread = entry + "* IP_2.LOG could not be read: not a regular file\n"
                                             "* Not every IP log of the folder could be read, clock left alone\n";
+    const std::string noteIrregular =
+        entry + "* korvan.last could not be written: not a regular file, clock left alone\n";
+    const std::string stepped = entry + "\n* Current date is ";
     const struct {
         const char* why;
         std::string program;
@@ -324,6 +336,10 @@ TEST_F(Programs, NoDeviceIsOpened) {
         {"the record as a pipe", box.korvan, "binary_log", true, noRecordFile, 5},
         {"another IP log of the folder", box.korvanip, "IP_2.LOG", false, ipLogUnread, 5},
         {"another IP log as a pipe", box.korvanip, "IP_2.LOG", true, ipLogUnread, 5},
+        {"the note", box.korvan, "korvan.last", false, noteIrregular, 5},
+        {"the note as a pipe", box.korvan, "korvan.last", true, noteIrregular, 5},
+        {"a modem line's log", box.korvanip, "LINE_1.LOG", false, stepped, 0},
+        {"a modem line's log as a pipe", box.korvanip, "LINE_1.LOG", true, stepped, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.why) + (c.pipe ? "" : ", a link to /dev/zero"));
@@ -340,9 +356,13 @@ TEST_F(Programs, NoDeviceIsOpened) {
         Outcome o = box.run({c.program, {log, "2:5020/1"},
                              {now, "KORVAN_TEST_SETS=" + sets, "KORVAN_TEST_OPENED=" + opened}});
         EXPECT_EQ(o.status, c.status);
-        EXPECT_EQ(o.out, c.report.empty() ? "Error opening " + log : head + c.report + bottom);
+        bool steps = c.report == stepped;
+        if (steps)
+            EXPECT_EQ(o.out.find(head + stepped), 0u) << o.out;
+        else
+            EXPECT_EQ(o.out, c.report.empty() ? "Error opening " + log : head + c.report + bottom);
         EXPECT_EQ(readFile(opened), "");
-        EXPECT_EQ(readFile(sets), "");
+        EXPECT_EQ(readFile(sets).empty(), !steps);
     }
 }
 
@@ -355,6 +375,102 @@ TEST_F(Programs, NoFileOpensWithoutProc) {
     Outcome o = box.run(call);
     EXPECT_EQ(o.status, 3);
     EXPECT_EQ(o.out, "Error opening " + log);
+}
+
+// The note of the sessions used, korvan.last, beside the log.
+std::string unwritten(const std::string& why) {
+    return "* korvan.last could not be written: " + why + ", clock left alone\n";
+}
+const std::string entryLines = "\nremote time 9:5:2\n local time 9:5:7\n  diff time -5 sec\n";
+
+TEST_F(Programs, EachSessionStepsOnce) {
+    std::string log = box.file("line.log", lineLog);
+    box.file("binary_log", recorded);
+    std::string sets = box.dir + "/sets";
+    box.file("sets", "");
+    Invocation call{box.korvan, {log, "2:5020/1"}, {now, "KORVAN_TEST_SETS=" + sets}};
+    Outcome first = box.run(call);
+    Outcome again = box.run(call);
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(first.out, head + stepped + bottom);
+    EXPECT_EQ(again.status, 5);
+    EXPECT_EQ(again.out, head + entryLines +
+                             "* The clock was already set from this session, clock left alone\n" +
+                             bottom);
+    EXPECT_EQ(readFile(sets), set);
+    EXPECT_EQ(readFile(box.dir + "/korvan.last"), recorded);
+}
+
+TEST_F(Programs, NoteHeldByAnotherRun) {
+    std::string log = box.file("line.log", lineLog);
+    box.file("binary_log", recorded);
+    std::string note = box.file("korvan.last", "");
+    int held[2], done[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t holder = fork();
+    if (holder == 0) {
+        close(held[0]);
+        close(done[1]);
+        int fd = open(note.c_str(), O_RDWR);
+        char c = flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        if (write(held[1], &c, 1) != 1)
+            _exit(1);
+        // Until the test closes its end.
+        _exit(read(done[0], &c, 1) == 0 ? 0 : 1);
+    }
+    close(held[1]);
+    close(done[0]);
+    char locked = 0;
+    ASSERT_EQ(read(held[0], &locked, 1), 1);
+    ASSERT_EQ(locked, 'y');
+    std::string sets = box.dir + "/sets";
+    box.file("sets", "");
+    Outcome o = box.run({box.korvan, {log, "2:5020/1"}, {now, "KORVAN_TEST_SETS=" + sets}});
+    close(done[1]);
+    int status;
+    waitpid(holder, &status, 0);
+    EXPECT_EQ(o.status, 5);
+    EXPECT_EQ(o.out, head + entryLines + unwritten("Resource temporarily unavailable") + bottom);
+    EXPECT_EQ(readFile(sets), "");
+    EXPECT_EQ(readFile(note), "");
+}
+
+TEST_F(Programs, FolderThatCannotBeWritten) {
+    // An ordinary user beside a log and a record of the mailer's, in a
+    // folder of root's.
+    std::string log = box.file("line.log", lineLog, 0666);
+    box.file("binary_log", recorded);
+    Invocation call{box.korvan, {log, "2:5020/1"}, {now}};
+    call.unprivileged = true;
+    Outcome o = box.run(call);
+    EXPECT_EQ(o.status, 5);
+    EXPECT_EQ(o.out, head + entryLines + unwritten("Permission denied") + bottom);
+    EXPECT_NE(access((box.dir + "/korvan.last").c_str(), F_OK), 0);
+}
+
+TEST_F(Programs, ReadOnlyFileSystem) {
+    // A log opened for update fails there first: the log is a pipe, which
+    // is only read.
+    std::string folder = box.dir + "/logs";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    box.file("logs/binary_log", recorded);
+    std::string fifo = folder + "/line.log";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    pid_t writer = fork();
+    if (writer == 0) {
+        int fd = open(fifo.c_str(), O_WRONLY);
+        bool whole = write(fd, lineLog.data(), lineLog.size()) == static_cast<ssize_t>(lineLog.size());
+        _exit(whole ? 0 : 1);
+    }
+    Invocation call{box.korvan, {fifo, "2:5020/1"}, {now}};
+    call.readOnlyFolder = folder;
+    Outcome o = box.run(call);
+    int status;
+    waitpid(writer, &status, 0);
+    EXPECT_EQ(o.status, 5);
+    EXPECT_EQ(o.out, head + entryLines + unwritten("Read-only file system") + bottom);
+    EXPECT_NE(access((folder + "/korvan.last").c_str(), F_OK), 0);
 }
 
 TEST_F(Programs, ReportThatCannotBeWritten) {

@@ -59,11 +59,19 @@ static std::vector<std::string> commandLine(const Sandbox& box, const Invocation
         words.push_back(w);
     if (root || !call.unprivileged)
         words.push_back("-r");
+    std::string mounts;
+    if (call.noDevNull)
+        mounts += "mount -t tmpfs none /dev && ";
     // The shell's process becomes the program's: $$ names it.
-    if (call.noDevNull || call.noProc) {
-        std::string mount = call.noDevNull ? "/dev" : "/proc/$$/fd";
-        words.insert(words.end(), {"-m", "sh", "-c", "mount -t tmpfs none " + mount + " && exec \"$@\"", "sh"});
-    }
+    if (call.noProc)
+        mounts += "mount -t tmpfs none /proc/$$/fd && ";
+    if (!call.readOnlyFolder.empty())
+        mounts += "mount --bind '" + call.readOnlyFolder + "' '" + call.readOnlyFolder +
+                  "' && mount -o remount,bind,ro '" + call.readOnlyFolder + "' && ";
+    if (!mounts.empty())
+        for (const std::string& w : {std::string("-m"), std::string("sh"), std::string("-c"),
+                                     mounts + "exec \"$@\"", std::string("sh")})
+            words.push_back(w);
     for (const char* w : {"env", "-i", "TZ=UTC0", "ASAN_OPTIONS=verify_asan_link_order=0"})
         words.push_back(w);
     words.push_back("LD_PRELOAD=" + box.fakeclock);

@@ -18,6 +18,7 @@ struct Invocation {
     // With the program's descriptors gone from /proc, as where no /proc is
     // mounted (the sanitizers need the rest of it).
     bool noProc = false;
+    std::string readOnlyFolder = {}; // a folder mounted read-only for the run
     Stdout out = toPipe;
 };
 

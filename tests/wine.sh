@@ -142,6 +142,8 @@ just_ended() {
         session_record 2 5020 1 0 "$start" 12 0 0 0 0 0x02+0x04+0x08
         session_record 2 5020 1 0 "$start" 12 0 0 0 0 0x01+0x04+0x08+0x10
     } >"$logs/binary_log"
+    # A session of the same second as the last run's would be one it used.
+    rm -f "$logs/korvan.last"
 }
 
 # In place of /usr/bin/sudo, which cannot run here, the test clock, with the
@@ -353,6 +355,14 @@ clock_of() { LC_ALL=C date -d "@$1" '+%-H:%-M:%-S'; }
 stepped="$head\\r\\nremote time $(clock_of $((ended - 8)))\\r\\n local time $(clock_of $((ended - 13)))\\r\\n  diff time 5 sec\\r\\n"
 stepped+="\\r\\n* Current date is DATE\\r\\n* New date is DATE\\r\\n* Clock not set: Privilege not held.\\r\\n$bottom"
 case_ refused-step 1 "$stepped" "$korvanip" 'C:\ARGUS\LOG\IP_1.LOG' 2:5020/1
+# The refused set used the session: the note beside the log holds its record.
+case_ already-set 5 "${stepped%%\\r\\n\\r\\n\* Current*}\\r\\n* The clock was already set from this session, clock left alone\\r\\n$bottom" \
+    "$korvanip" 'C:\ARGUS\LOG\IP_1.LOG' 2:5020/1
+if cmp -s "$logs/korvan.last" <(tail -c 28 "$logs/binary_log"); then
+    pass "note-beside-the-log"
+else
+    fail "note-beside-the-log: $(od -An -tx1 "$logs/korvan.last" 2>&1 | tr -s ' \n' ' ')"
+fi
 hold "записи" binary_log
 case_ record-held-beside-a-cyrillic-path 1 "$stepped" "$korvanip" "записи\\IP_1.LOG" 2:5020/1
 release
@@ -364,6 +374,13 @@ truncate -s 5G big/binary_log
 tail -c 28 "$logs/binary_log" >>big/binary_log
 case_ record-past-4-gib 1 "$stepped" "$korvanip" 'big\IP_1.LOG' 2:5020/1
 rm -r big
+
+# Another run holds the note: after 2 s, the clock is left alone, with
+# Wine's words for ERROR_SHARING_VIOLATION, their period dropped.
+hold "записи" korvan.last
+case_ note-held 5 "${stepped%%\\r\\n\\r\\n\* Current*}\\r\\n* korvan.last could not be written: Sharing violation, clock left alone\\r\\n$bottom" \
+    "$korvanip" "записи\\IP_1.LOG" 2:5020/1
+release
 # Without the record beside it, the same log steps nothing.
 rm "записи/binary_log"
 case_ no-record-beside-a-cyrillic-path 5 "$head\\r\\nremote time $(clock_of $((ended - 8)))\\r\\n local time $(clock_of $((ended - 13)))\\r\\n  diff time 5 sec\\r\\n* No session record of the mailer beside the log, clock left alone\\r\\n$bottom" \
