@@ -9,6 +9,9 @@
 
 static const size_t logBlockSize = 128 * 1024;
 
+// Both programs, on every system, print the usage line that the program has
+// always printed, naming korvan.exe: korvanip is korvan with the IP line's
+// layout, and the example log alone tells the two apart.
 static void printBanner(const Program& program, FILE* out) {
     fprintf(out, "Korvan v1.0 for Argus\n");
     fprintf(out, "Sets this node's clock from a remote node's, as the session log shows it.\n\n");
@@ -54,7 +57,9 @@ static ExitStatus decide(const ScanOutcome& found, const Recorded& recorded,
     }
     if (sameTime(found.diff, out))
         return exitOk;
-    // One reading of the clock, for the checks and the step alike.
+    // One reading of the clock for the report's date lines and every check;
+    // the set takes a second reading right before it, so that what happens
+    // between costs the clock nothing.
     Instant now = platform.now(platform.context);
     RecordCheck check = firstFailingCheck(recorded, &found, now);
     if (check != recordAllows) {

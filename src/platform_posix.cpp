@@ -1,4 +1,4 @@
-// Linux and other POSIX systems: the only code that reads or sets the clock.
+// Linux and other POSIX systems: the system's side of the platform seam.
 #include "platform.h"
 
 #include <cerrno>
