@@ -39,4 +39,12 @@ echo "examples/step, a second after the session that the mailer recorded:"
 status=0
 sandboxed env KORVAN_TEST_NOW=1797939116 KORVAN_TEST_SETS="$sets" \
     build-example/korvan "$step/LINE_1.LOG" 2:5020/1 || status=$?
-echo "exit status $status; the test clock was asked to go to $(cut -d. -f1 "$sets"), and did not"
+# The time that the test clock was asked to go to, as the report writes a
+# date, in the same zone.
+asked=$(cut -d. -f1 "$sets")
+if [ -n "$asked" ]; then
+    asked=$(TZ=MSK-3 LC_ALL=C date -d "@$asked" '+%a %b %d %H:%M:%S %Y')
+    echo "exit status $status; the test clock was asked to go to $asked, and did not"
+else
+    echo "exit status $status; the test clock was not asked to go anywhere"
+fi

@@ -14,7 +14,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-dist}")
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) || { echo "release: not a git checkout; set SOURCE_DATE_EPOCH" >&2; exit 1; }
+    # A checkout that another user owns is this one all the same, where git
+    # would refuse it as of dubious ownership. Where git still cannot tell,
+    # its own words say why.
+    said=$(mktemp)
+    SOURCE_DATE_EPOCH=$(git -c safe.directory="$(pwd -P)" log -1 --format=%ct 2>"$said") || {
+        cat "$said" >&2
+        rm -f "$said"
+        echo "release: no time of the last commit from git; set SOURCE_DATE_EPOCH" >&2
+        exit 1
+    }
+    rm -f "$said"
 fi
 # A zip's dates are local time, and umask and locale reach the files' modes
 # and the texts.

@@ -194,7 +194,8 @@ inline InPlace findAddressIn(const unsigned char* p, const unsigned char* end,
 
 } // namespace
 
-// The same in wider vectors, for a processor that has them.
+// The same in the widest vectors that this build's processor may have (a
+// file of their own, wide_*.cpp), used only where it has them.
 InPlace findAddressWide(const unsigned char* p, const unsigned char* end, const OtherNode& other,
                         const unsigned char*& start, const unsigned char*& after);
 

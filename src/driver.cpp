@@ -10,6 +10,9 @@
 
 static const size_t logBlockSize = 128 * 1024;
 
+// Both programs, on every system, print the usage line that the program has
+// always printed, naming korvan.exe: korvanip is korvan with the IP line's
+// layout, and the example log alone tells the two apart.
 static void printBanner(const Program& program, FILE* out) {
     fprintf(out, "Korvan v1.0 for Argus\n");
     fprintf(out, "Sets this node's clock from a remote node's, as the session log shows it.\n\n");
@@ -33,8 +36,10 @@ static bool asksForHelp(int argc, char** argv) {
     return false;
 }
 
-// The one reading of the clock that the checks, the report's dates and the
-// step go by, taken when first needed: after the named log's scan.
+// The one reading of the clock that the report's date lines and every check
+// go by, taken when first needed: after the named log's scan. The set takes
+// a second reading right before it, so that what happens between costs the
+// clock nothing.
 struct Reading {
     bool taken;
     Instant at;

@@ -100,7 +100,9 @@ inline bool addEntry(FolderEntries& entries, size_t& room, char* name) {
 bool sameEntryName(const char* a, const char* b);
 
 // The system's own words for a code that setClock, openReadOnly,
-// listFolderOf or one of the note's calls gave.
+// listFolderOf or one of the note's calls gave. A code is of one kind: an
+// errno on POSIX; on Windows a Win32 error, or a C runtime's errno where only
+// the runtime failed, each shown in the words of the part that gave it.
 const char* errorText(int code);
 
 // t as local time in `tm`; false when the system cannot tell it.

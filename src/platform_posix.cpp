@@ -1,4 +1,4 @@
-// Linux: the only code that reads or sets the clock.
+// Linux: the system's side of the platform seam.
 // Offsets of 64 bits wherever off_t would have 32: the mailer's files may
 // grow past 2 GiB.
 #define _FILE_OFFSET_BITS 64

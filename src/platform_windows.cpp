@@ -1,6 +1,7 @@
-// Windows: the only code that reads or sets the clock.
+// Windows: the system's side of the platform seam.
 #include "platform_windows.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -96,13 +97,13 @@ static FILE* realOpenReadOnly(void*, const char* path, int& error) {
     }
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
     if (fd < 0) {
-        error = errno;
+        error = runtimeError(errno);
         CloseHandle(file);
         return nullptr;
     }
     FILE* opened = _fdopen(fd, "rb");
     if (!opened) {
-        error = errno;
+        error = runtimeError(errno);
         _close(fd);
     }
     return opened;
@@ -299,7 +300,11 @@ bool sameEntryName(const char* a, const char* b) {
     }
 }
 
+int runtimeError(int errnoValue) { return -errnoValue; }
+
 const char* errorText(int code) {
+    if (code < 0)
+        return strerror(-code);
     wchar_t* text = nullptr;
     DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
                                       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_MAX_WIDTH_MASK,

@@ -15,6 +15,11 @@ Instant instantOf(FILETIME ft);
 // but disabled.
 void enableSystemTimePrivilege();
 
+// An error of the C runtime's, its errno, as a code for errorText: negated,
+// so that no value is both a Win32 code and an errno. Win32 codes, which the
+// calls made here give below 16000, are handed on as Windows gives them.
+int runtimeError(int errnoValue);
+
 // Text in UTF-8 as UTF-16, and UTF-16 as the bytes of a code page; both
 // allocated, never freed, since a run is short.
 wchar_t* wideText(const char* utf8);

@@ -343,6 +343,7 @@ inline SessionHit findInSessionIn(const unsigned char* known, LineState line,
 
 } // namespace
 
-// The same in wider vectors, for a processor that has them.
+// The same in the widest vectors that this build's processor may have (a
+// file of their own, wide_*.cpp), used only where it has them.
 SessionHit findInSessionWide(const unsigned char* known, LineState line, const unsigned char* next,
                              const unsigned char* end, Looking looking, unsigned& verdicts);

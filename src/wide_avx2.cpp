@@ -1,5 +1,7 @@
-// x86-64: the address search in AVX2 vectors, for a processor that has them.
-// Only this file is compiled for AVX2; the programs still run on any x86-64.
+// x86-64: the searches in place (the address label, and the labels that a
+// session of the node waits for) in AVX2 vectors, for a processor that has
+// them. Only this file is compiled for AVX2; the programs still run on any
+// x86-64.
 #include <immintrin.h>
 
 #include "address_search.h"

@@ -1,4 +1,6 @@
-// Other processors: the address search has one width only.
+// Other processors: the searches in place have one width only, the portable
+// vectors of 16 bytes. Their wide entries are those same searches, never
+// chosen, since the processor has no wider vectors.
 #include "address_search.h"
 #include "session_search.h"
 

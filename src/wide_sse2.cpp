@@ -1,4 +1,5 @@
-// 32-bit x86: the address search in SSE2 vectors, for a processor that has
+// 32-bit x86: the searches in place (the address label, and the labels that
+// a session of the node waits for) in SSE2 vectors, for a processor that has
 // them. Only this file is compiled for SSE2; the programs still run on any
 // P6-class processor, where the rest of the program tests bytes without it.
 #include <emmintrin.h>

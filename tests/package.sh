@@ -41,8 +41,9 @@ man -M "$work/root/usr/share/man" 8 korvanip 2>/dev/null | grep -q 'korvan, korv
 zcat "$work/root/usr/share/doc/korvan/changelog.gz" | head -1 | grep -q '^korvan (1.0.0)'
 
 if command -v lintian >/dev/null; then
-    lintian --fail-on error,warning "$deb" 2>/dev/null
-    echo "lintian: no errors, no warnings"
+    # Every tag it knows, down to the pedantic ones, and none may show.
+    lintian -I --pedantic --fail-on error,warning,info,pedantic "$deb" 2>/dev/null
+    echo "lintian -I --pedantic: no tag"
 elif [ "${CI:-}" = true ]; then
     echo "lintian is not installed"; exit 1
 else

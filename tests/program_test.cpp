@@ -91,8 +91,13 @@ TEST_F(Programs, LogThatCannotBeOpened) {
         // Root may write any file, so the mode only counts for an ordinary user.
         {readOnly, true},
     };
+    std::string skipped;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
+        if (c.unprivileged && !nobodyUnavailable().empty()) {
+            skipped += " " + c.path;
+            continue;
+        }
         Invocation call{box.korvan, {c.path, "2:5020/1"}, {now}};
         call.unprivileged = c.unprivileged;
         Outcome o = box.run(call);
@@ -100,6 +105,8 @@ TEST_F(Programs, LogThatCannotBeOpened) {
         EXPECT_EQ(o.out, "Error opening " + c.path);
     }
     EXPECT_EQ(readFile(readOnly), lineLog);
+    if (!skipped.empty())
+        GTEST_SKIP() << nobodyUnavailable() << "; skipped for" << skipped;
 }
 
 TEST_F(Programs, EmptyLog) {
@@ -226,6 +233,8 @@ TEST_F(Programs, ShippedStepExample) {
 }
 
 TEST_F(Programs, FolderOfTheIpLogsThatCannotBeListed) {
+    if (!nobodyUnavailable().empty())
+        GTEST_SKIP() << nobodyUnavailable();
     // An ordinary user may open the log and the record by their names in a
     // folder it may not list.
     std::string folder = box.dir + "/logs";
@@ -274,6 +283,8 @@ TEST_F(Programs, PipedLogEndsWithItsWriter) {
 }
 
 TEST_F(Programs, KernelRefusesTheSet) {
+    if (!nobodyUnavailable().empty())
+        GTEST_SKIP() << nobodyUnavailable();
     // The set goes to the real clock_settime, which refuses an ordinary user.
     std::string log = box.file("line.log", lineLog, 0666);
     box.file("binary_log", recorded);

@@ -18,6 +18,11 @@ for f in "$deb" "$win32" "$win64"; do
     [ -s "$out/$f" ] || { echo "the release lacks $f"; exit 1; }
     grep -qF "$f" "$source/README.md" || { echo "the README does not name $f"; exit 1; }
 done
+# The README says how a checkout makes them, and stays short enough to be
+# read through: the rest is the guide's and the manual page's.
+grep -qF 'bash packaging/release.sh' "$source/README.md" || { echo "the README does not name the release script"; exit 1; }
+size=$(wc -c <"$source/README.md")
+[ "$size" -le 10240 ] || { echo "the README is $size bytes, more than 10240"; exit 1; }
 [ "$(ls "$out" | wc -l)" = 4 ] || { echo "the release holds more than its packages:"; ls "$out"; exit 1; }
 (cd "$out" && sha256sum --quiet -c SHA256SUMS)
 echo "SHA256SUMS matches the packages"

@@ -5,8 +5,8 @@
 # the fuzz corpus replayed), then the Windows programs', cross-built with
 # mingw-w64 and run under Wine.
 #
-# Run as root on Debian, it first installs with apt-get whatever of that it
-# lacks, and says what. Otherwise it runs what it can, and its last line names
+# Run as root on Debian (outside a user namespace), it first installs with
+# apt-get whatever of that it lacks, and says what. Otherwise it runs what it can, and its last line names
 # the parts it skipped and why. Last, it runs the release script, which
 # builds every package again, and checks what it made.
 set -euo pipefail
@@ -28,9 +28,16 @@ if command -v dpkg >/dev/null; then
         dpkg -s "${entry%:*}" >/dev/null 2>&1 || missing+=("${entry%:*}")
     done
 fi
+# Root inside a user namespace (unshare -U -r) is root in name only: it cannot
+# install, and some tests skip their runs as another user there.
+in_user_namespace() {
+    local inside outside count
+    read -r inside outside count </proc/self/uid_map 2>/dev/null || return 1
+    [ "$inside $outside $count" != "0 0 4294967295" ]
+}
 cannot=""
 if [ ${#missing[@]} -gt 0 ]; then
-    if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+    if [ "$(id -u)" = 0 ] && ! in_user_namespace && command -v apt-get >/dev/null; then
         echo "tests/run.sh: installing ${missing[*]}"
         # 32-bit Wine, for the 32-bit Windows programs, is a package of i386.
         if [[ " ${missing[*]} " == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
@@ -42,6 +49,8 @@ if [ ${#missing[@]} -gt 0 ]; then
         missing=()
     elif [ "$(id -u)" != 0 ]; then
         cannot="not root, so nothing was installed"
+    elif in_user_namespace; then
+        cannot="root only inside a user namespace, so nothing was installed"
     else
         cannot="no apt-get, so nothing was installed"
     fi
@@ -68,6 +77,7 @@ if command -v clang++ >/dev/null && command -v clang >/dev/null && ! lacks fuzz;
 else
     skipped+=("the fuzz corpus (no clang with its runtime)")
 fi
+in_user_namespace && [ "$(id -u)" = 0 ] && skipped+=("the program tests' runs as user nobody (not mapped in this user namespace)")
 lacks manual && skipped+=("the manual page check (no man-db or groff)")
 lacks package && skipped+=("the Debian package check (no dpkg-dev or lintian)")
 cmake -S . -B build-test -DKORVAN_SANITIZE=ON "${compilers[@]}" >/dev/null

@@ -47,6 +47,26 @@ std::string Sandbox::file(const std::string& name, const std::string& contents, 
     return path;
 }
 
+// Whether `id` is mapped in this process's user namespace by the map at `path`
+// (lines of: first id inside, first id outside, count).
+static bool mapped(const char* path, unsigned long id) {
+    std::ifstream map(path);
+    unsigned long inside, outside, count;
+    while (map >> inside >> outside >> count)
+        if (id >= inside && id - inside < count)
+            return true;
+    return false;
+}
+
+std::string nobodyUnavailable() {
+    const unsigned long nobody = 65534;
+    if (geteuid() != 0)
+        return ""; // an ordinary user's runs are unprivileged already
+    if (mapped("/proc/self/uid_map", nobody) && mapped("/proc/self/gid_map", nobody))
+        return "";
+    return "user nobody is not mapped in this user namespace: no run can drop root";
+}
+
 static std::vector<std::string> commandLine(const Sandbox& box, const Invocation& call) {
     std::vector<std::string> words;
     // Run by an ordinary user, the tests are unprivileged already; but mapped

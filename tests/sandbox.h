@@ -41,3 +41,9 @@ struct Sandbox {
 };
 
 std::string readFile(const std::string& path);
+
+// Why runs as user nobody cannot be made here, for the tests that need one
+// to say why they are skipped; empty where they can. Root inside
+// `unshare -U -r` is the one user of its namespace: nobody (65534) is not
+// mapped there, and root there still ignores the modes of its own files.
+std::string nobodyUnavailable();

@@ -150,6 +150,14 @@ int main() {
     char* oem = narrowText(L"\x2500\x250c", 437);
     check(oem && strcmp(oem, "\xc4\xda") == 0, "UTF-16 to code page 437");
 
+    // Each kind of error in its own words: 24 is EMFILE to the C runtime,
+    // and ERROR_BAD_LENGTH to Windows; 2 is a file not found, in Wine's words
+    // or Windows'.
+    check(strcmp(errorText(runtimeError(24)), "Too many open files") == 0, "the C runtime's errno in its words");
+    check(strcmp(errorText(2), "File not found.") == 0 ||
+              strcmp(errorText(2), "The system cannot find the file specified.") == 0,
+          "a Win32 code in Windows' words");
+
     checkScannerWidths();
 
     printf("%d passed, %d failed\n", passed, failed);

@@ -11,10 +11,11 @@
 #
 # Everything runs inside a user namespace (unshare -U -r), where the kernel
 # refuses a clock set that would get past Wine. The one step tried is of 5
-# seconds, which Wine refuses in any case.
+# seconds, which Wine refuses in any case. It has a mount namespace of its
+# own too, where a stub takes the place of sudo.
 set -euo pipefail
 if [ -z "${KORVAN_IN_SANDBOX:-}" ]; then
-    exec unshare -U -r env KORVAN_IN_SANDBOX=1 bash "$0" "$@"
+    exec unshare -U -r -m env KORVAN_IN_SANDBOX=1 bash "$0" "$@"
 fi
 build=$1 examples=$2 work=$3 arch=$4 linux=${5:-}
 korvan=$build/korvan.exe korvanip=$build/korvanip.exe
@@ -147,9 +148,12 @@ just_ended() {
 }
 
 # In place of /usr/bin/sudo, which cannot run here, the test clock, with the
-# set recorded; the mailer's user's home is this folder.
+# set recorded, unless sudo's stub is to refuse; the mailer's user's home is
+# this folder.
 linux_line() {
-    sed -e "s|/usr/bin/sudo |env ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=$linux/libfakeclock.so KORVAN_TEST_NOW=$((ended + 1)) KORVAN_TEST_SETS=$PWD/sets TZ=UTC0 |" \
+    local sudo="env ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=$linux/libfakeclock.so KORVAN_TEST_NOW=$((ended + 1)) KORVAN_TEST_SETS=$PWD/sets TZ=UTC0 "
+    [ -n "${sudo_refuses:-}" ] && sudo="/usr/bin/sudo "
+    sed -e "s|/usr/bin/sudo |$sudo|" \
         -e "s|/usr/sbin/korvan|$linux/korvan|" -e "s|/home/fido/.wine/|$WINEPREFIX/|" \
         -e "s|/home/fido/korvan.log|$PWD/korvan.log|" <<<"$1"
 }
@@ -199,25 +203,46 @@ started modem-cmd modem 'exit code = 1' "$win_report" "$windows_end" \
 started ip-cmd ip 'is leaving in background' "$win_report" "$windows_end" \
     'cmd /c "C:\korvan-1.0.0-win32\korvanip.exe C:\ARGUS\LOG\IP_1.LOG 2:5020/1 >> C:\ARGUS\LOG\KORVAN.LOG"'
 # Through start, the mailer sees 0 whatever happened; the step is recorded.
-started modem-linux modem 'exit code = 0' korvan.log "$linux_end" \
-    'start /unix /bin/sh -c "/usr/bin/sudo /usr/sbin/korvan /home/fido/.wine/drive_c/ARGUS/LOG/LINE_1.LOG 2:5020/1 >> /home/fido/korvan.log"'
+modem_linux='start /unix /bin/sh -c "/usr/bin/sudo /usr/sbin/korvan /home/fido/.wine/drive_c/ARGUS/LOG/LINE_1.LOG 2:5020/1 >> /home/fido/korvan.log 2>&1"'
+started modem-linux modem 'exit code = 0' korvan.log "$linux_end" "$modem_linux"
 [ -z "$linux" ] || { [ "$(cat sets)" = "$((ended + 6)).000000000" ] && pass "modem-linux-set"; } || fail "modem-linux-set: $(cat sets 2>&1)"
 started ip-linux ip 'is leaving in background' korvan.log "$linux_end" \
-    'start /unix /bin/sh -c "/usr/bin/sudo /usr/sbin/korvanip /home/fido/.wine/drive_c/ARGUS/LOG/IP_1.LOG 2:5020/1 >> /home/fido/korvan.log"'
+    'start /unix /bin/sh -c "/usr/bin/sudo /usr/sbin/korvanip /home/fido/.wine/drive_c/ARGUS/LOG/IP_1.LOG 2:5020/1 >> /home/fido/korvan.log 2>&1"'
+# When sudo itself refuses, its words are what the report file keeps: a
+# stub over /usr/bin/sudo, in this mount namespace alone, refuses as sudo
+# does, on its standard error and with status 1. Where there is no sudo to
+# cover, /usr/bin gains a place for the stub, here alone too.
+if [ -n "$linux" ]; then
+    mkdir -p stub-bin
+    printf '#!/bin/sh\necho "sudo: a password is required" >&2\nexit 1\n' >stub-bin/sudo
+    chmod 755 stub-bin/sudo
+    covered=()
+    if [ ! -e /usr/bin/sudo ]; then
+        mount -t overlay overlay -o "lowerdir=$PWD/stub-bin:/usr/bin" /usr/bin
+        covered+=(/usr/bin)
+    fi
+    mount --bind stub-bin/sudo /usr/bin/sudo
+    covered=(/usr/bin/sudo "${covered[@]}")
+    sudo_refuses=1 started sudo-refuses modem 'exit code = 0' korvan.log 'sudo: a password is required\n' "$modem_linux"
+    # Wine's own processes, started meanwhile, may hold /usr/bin: it goes
+    # once they end.
+    for mounted in "${covered[@]}"; do umount -l "$mounted"; done
+    [ -z "$(cat sets 2>/dev/null)" ] && pass "sudo-refuses-no-set" || fail "sudo-refuses-no-set: $(cat sets)"
+fi
 # The line the docs once gave: cmd cannot start a Linux program by its path.
 started once-documented modem 'exit code = 9009' - '' \
     '/bin/sh -c "/usr/bin/sudo /usr/sbin/korvan /home/fido/.wine/drive_c/ARGUS/LOG/LINE_1.LOG 2:5020/1 >> /home/fido/korvan.log"'
 unset 'starts[-1]'
 
-# Each post-processor line of the README, the zip's README and the manual
-# page is one of those.
+# Each post-processor line of the README, its guide, the zip's README and the
+# manual page is one of those.
 unstarted=0
 while IFS= read -r shown; do
     printf '%s\n' "${starts[@]}" | grep -qxF -- "$shown" && continue
     echo "not started here: $shown"
     unstarted=$((unstarted + 1))
 done < <({
-    sed -n 's/^ \{4,\}\(C:\\korvan\|cmd \/c \|start \/unix \|\/bin\/sh \)/\1/p' "$source/README.md"
+    sed -n 's/^ \{4,\}\(C:\\korvan\|cmd \/c \|start \/unix \|\/bin\/sh \)/\1/p' "$source/README.md" "$source/doc/guide.md"
     sed -n 's/^ \{4,\}\(C:\\@korvan_folder@\|cmd \/c \|start \/unix \|\/bin\/sh \)/\1/p' \
         "$source/packaging/README-windows.txt.in" | sed "s/@korvan_folder@/korvan-$version-win32/g"
     sed -n '/^\.EX$/,/^\.EE$/p' "$source/man/korvan.8" | sed 's/\\(rs/\\/g; s/\\-/-/g' |
