@@ -88,7 +88,10 @@ inline const WalkCase walkCases[] = {
      43200},
     {"the day before the gap, no change within 12 h: today's difference", {2026, 3, 28, 1, 59, 45},
      clockSeconds(3, 0, 15), 3630, noWindow, true, 3630},
-    {"across midnight", {2026, 12, 22, 23, 59, 58}, clockSeconds(0, 0, 3), 5, noWindow, true, 5},
+    {"across midnight, ahead: the day after", {2026, 12, 22, 23, 59, 58}, clockSeconds(0, 0, 3), 5,
+     noWindow, true, 5},
+    {"behind: the day before", {2026, 12, 22, 0, 0, 3}, clockSeconds(23, 59, 58), -5, noWindow, true,
+     -5},
 };
 
 // What the walk makes of a case; empty when it is what the case says.
