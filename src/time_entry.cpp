@@ -273,32 +273,33 @@ static void showRemote(EntryTimes& times, int seconds) {
     times.ss1 = seconds % 60;
 }
 
-// Whether the zone is calm on the stamp's day (LocalDay), which is looked
-// at when it is not the last stamp's.
-static bool calmOn(LocalDay& day, const LineStamp& stamp) {
-    const unsigned char* date = stamp.text + stampDateAt;
-    if (day.read && memcmp(day.date, date, sizeof day.date) == 0)
-        return day.calm;
+// Looks at the stamp's day, which is not the last stamp's: whether the zone
+// is calm on it.
+static bool lookAtDay(LocalDay& day, const LineStamp& stamp) {
     Reader r = {stamp.text, stampDateAt};
     int year, month, dayOfMonth;
     if (!r.dashedDate(year, month, dayOfMonth) || !dateExists(year, month, dayOfMonth))
         return false;
     day.read = true;
-    memcpy(day.date, date, sizeof day.date);
+    memcpy(day.date, stamp.text + stampDateAt, sizeof day.date);
     day.calm = calmDay(daysSince1970(year, month, dayOfMonth), day.offset);
     return day.calm;
 }
 
+// Whether the zone is calm on the stamp's day (LocalDay): most often the
+// last stamp's.
+static inline bool calmOn(LocalDay& day, const LineStamp& stamp) {
+    if (day.read && memcmp(day.date, stamp.text + stampDateAt, sizeof day.date) == 0)
+        return day.calm;
+    return lookAtDay(day, stamp);
+}
+
 // The difference of a remote's time of day, which names no zone, from the
-// stamp's time, both read as local times: the remote's on the stamp's day,
-// the day before or the day after, nearest the stamp. Where the zone is calm,
-// where no reading lies within 12 h, and where the stamp's date does not
-// exist, the difference of the two times of day.
-static int timeOfDayDiff(int remoteSeconds, int stampSeconds, const LineStamp& stamp, LocalDay& day,
-                         const Window& window) {
-    int today = foldIntoDay(remoteSeconds - stampSeconds);
-    if (calmOn(day, stamp))
-        return today;
+// stamp's time on a day when the zone is not calm: both read as local
+// times, the remote's on the stamp's day, the day before or the day after,
+// nearest the stamp. Where none lies within 12 h, and where the stamp's
+// date does not exist, today's: the difference of the two times of day.
+static int walkedDiff(int remoteSeconds, int today, const LineStamp& stamp, const Window& window) {
     Moment local;
     long long localAt, remoteAt;
     if (!stampMoment(stamp, local) || !dateExists(local.year, local.month, local.day) ||
@@ -307,6 +308,13 @@ static int timeOfDayDiff(int remoteSeconds, int stampSeconds, const LineStamp& s
                           today, remoteAt))
         return today;
     return static_cast<int>(remoteAt - localAt);
+}
+
+// The same on any day; on a calm one, the difference of the two times of day.
+static inline int timeOfDayDiff(int remoteSeconds, int stampSeconds, const LineStamp& stamp,
+                                LocalDay& day, const Window& window) {
+    int today = foldIntoDay(remoteSeconds - stampSeconds);
+    return calmOn(day, stamp) ? today : walkedDiff(remoteSeconds, today, stamp, window);
 }
 
 // The difference of a BinkP entry: of the two instants, since the remote
