@@ -36,11 +36,11 @@ struct LocalDay {
 // writes, EMSI's date and time or BinkP's RFC-822 date with its zone.
 // `fromOwnMailer` says that the remote is this very mailer, whose BinkP time
 // is UTC whatever zone it names. Where the local time is the next line's
-// stamp's, its instant is the stamp's (a reading in `window` where the zone
-// repeats the time), and a remote's time with no zone is read as a local
-// time of the stamp's day, the day before or the day after, the one nearest
-// it; `day` is the scan's. A bad entry leaves the log where the layout's
-// blocks end.
+// stamp's, a remote's time with no zone is read as a local time on the
+// stamp's day, the day before or the day after, the one nearest the stamp's
+// instant; of a stamp that the zone repeats, that is the reading in `window`,
+// or else the earlier, for BinkP's too. `day` is the scan's. A bad entry
+// leaves the log where the layout's blocks end.
 TimeEntry readTimeEntry(Source& log, const LogLayout& layout, bool fromOwnMailer, LocalDay& day,
                         const Window& window, EntryTimes& times);
 
