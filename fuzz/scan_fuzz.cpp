@@ -6,7 +6,8 @@
 // byte 1 the block size (0 scans the bytes in place) in its low seven bits,
 // and in its high bit a window that holds every stamp, so that connections
 // are watched for from the first session of the node on; the rest is the
-// log. In the zones used no stamp has two readings for a window to choose.
+// log. New York's zone has summer time: of a stamp's two readings, the
+// window picks the earlier, as the reference does.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static int zone = -1;
     if (zone != data[0] >> 7) {
         zone = data[0] >> 7;
-        setenv("TZ", zone ? "MSK-3" : "EST5", 1);
+        setenv("TZ", zone ? "MSK-3" : "EST5EDT,M3.2.0,M11.1.0", 1);
         tzset();
     }
     size_t block = data[1] & 0x7f;

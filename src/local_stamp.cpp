@@ -87,29 +87,37 @@ bool readStamp(const LineStamp& stamp, Moment& local) {
     return readStamp(stamp, days, local, wall);
 }
 
-// East of UTC, in seconds, at the instant t; false when the system cannot
+// East of UTC, in seconds, at the instant t; false when the zone cannot
 // tell.
-static bool offsetAt(long long t, long long& offset) {
+static bool offsetAt(long long t, ZoneClock zone, long long& offset) {
     struct tm tm;
-    if (!localTime(static_cast<time_t>(t), tm))
+    if (!zone(static_cast<time_t>(t), tm))
         return false;
     Moment shown = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
     offset = readAsUtc(shown) - t;
     return true;
 }
 
-int localReadings(const Moment& local, long long readings[2]) {
+// The readings of the local time whose reading as UTC is `wall`, the
+// earlier first, and in `before` the offset that the zone kept a day
+// before, which a time it skips is read with.
+static int readingsOf(long long wall, ZoneClock zone, long long readings[2], long long& before,
+                      bool& beforeKnown) {
     // A zone keeps each of its offsets for longer than a day: the offsets of
     // the day before and the day after are every offset the time may have.
-    long long wall = readAsUtc(local);
     int count = 0;
+    beforeKnown = false;
     const long long probes[] = {wall - 86400, wall + 86400};
     for (long long probe : probes) {
         long long offset, check;
-        if (!offsetAt(probe, offset))
+        if (!offsetAt(probe, zone, offset))
             continue;
+        if (probe < wall) {
+            before = offset;
+            beforeKnown = true;
+        }
         long long t = wall - offset;
-        if (!offsetAt(t, check) || check != offset)
+        if (!offsetAt(t, zone, check) || check != offset)
             continue; // that offset does not hold at that instant
         if (count == 1 && readings[0] == t)
             continue;
@@ -123,16 +131,8 @@ int localReadings(const Moment& local, long long readings[2]) {
     return count;
 }
 
-bool readingInWindow(const Moment& local, const Window& window, long long& instant) {
-    return readingInWindow(local, readAsUtc(local), window, instant);
-}
-
-bool readingInWindow(const Moment& local, long long wall, const Window& window, long long& instant) {
-    const long long farApart = 2 * 86400;
-    if (!window.present || wall < window.from - farApart || wall > window.to + farApart)
-        return false;
-    long long readings[2];
-    int count = localReadings(local, readings);
+// The earliest of the readings that lies in the window.
+static bool inWindow(const long long* readings, int count, const Window& window, long long& instant) {
     for (int i = 0; i < count; i++) {
         if (holds(window, readings[i])) {
             instant = readings[i];
@@ -140,4 +140,85 @@ bool readingInWindow(const Moment& local, long long wall, const Window& window, 
         }
     }
     return false;
+}
+
+int localReadings(const Moment& local, long long readings[2], ZoneClock zone) {
+    long long before;
+    bool beforeKnown;
+    return readingsOf(readAsUtc(local), zone, readings, before, beforeKnown);
+}
+
+bool readingInWindow(const Moment& local, const Window& window, long long& instant) {
+    return readingInWindow(local, readAsUtc(local), window, instant);
+}
+
+bool readingInWindow(const Moment&, long long wall, const Window& window, long long& instant,
+                     ZoneClock zone) {
+    const long long farApart = 2 * 86400;
+    if (!window.present || wall < window.from - farApart || wall > window.to + farApart)
+        return false;
+    long long readings[2], before;
+    bool beforeKnown;
+    return inWindow(readings, readingsOf(wall, zone, readings, before, beforeKnown), window,
+                    instant);
+}
+
+bool stampInstant(long long wall, const Window& window, long long& instant, ZoneClock zone) {
+    long long readings[2], before;
+    bool beforeKnown;
+    int count = readingsOf(wall, zone, readings, before, beforeKnown);
+    if (inWindow(readings, count, window, instant))
+        return true;
+    if (count > 0)
+        instant = readings[0];
+    else if (beforeKnown)
+        instant = wall - before;
+    return count > 0 || beforeKnown;
+}
+
+bool calmDay(long long days, long long& offset, ZoneClock zone) {
+    const long long hour = 3600;
+    long long midnight = days * 86400;
+    if (!offsetAt(midnight, zone, offset))
+        return false;
+    // From 12 h before the day's first instant to 12 h after its last, an
+    // hour more on each side. A zone keeps each of its offsets for longer
+    // than a day, so none comes and goes between probes 17 h apart.
+    long long from = midnight - offset - 13 * hour, to = midnight - offset + 37 * hour;
+    for (long long t = from;; t += 17 * hour) {
+        long long probed;
+        if (t > to)
+            t = to;
+        if (!offsetAt(t, zone, probed) || probed != offset)
+            return false;
+        if (t == to)
+            return true;
+    }
+}
+
+bool nearestTimeOfDay(long long days, int seconds, long long from, int side, long long& instant,
+                      ZoneClock zone) {
+    const long long halfDay = 43200;
+    bool found = false;
+    long long nearest = 0;
+    for (long long day = days - 1; day <= days + 1; day++) {
+        long long readings[2], before;
+        bool beforeKnown;
+        int count = readingsOf(day * 86400 + seconds, zone, readings, before, beforeKnown);
+        for (int i = 0; i < count; i++) {
+            long long apart = readings[i] - from;
+            long long distance = apart < 0 ? -apart : apart;
+            if (distance > halfDay)
+                continue;
+            long long best = nearest - from < 0 ? from - nearest : nearest - from;
+            bool onSide = side < 0 ? apart < 0 : apart > 0;
+            if (!found || distance < best || (distance == best && onSide)) {
+                nearest = readings[i];
+                found = true;
+            }
+        }
+    }
+    if (found)
+        instant = nearest;
+    return found;
 }

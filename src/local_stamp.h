@@ -4,7 +4,10 @@
 // and the checks against the mailer's session record share these.
 #pragma once
 
+#include <ctime>
+
 #include "mailer_log.h"
+#include "platform.h"
 
 // A date and a time of day, as a log writes them.
 struct Moment {
@@ -57,10 +60,14 @@ inline constexpr Window noWindow = {false, 0, 0};
 
 inline bool holds(const Window& w, long long t) { return w.present && t >= w.from && t <= w.to; }
 
+// The local time of an instant, as a zone tells it: the system's own
+// (`localTime`), or, in tests, a zone of their own. False when it cannot.
+using ZoneClock = bool (*)(time_t t, struct tm& tm);
+
 // The instants that a local time may be, as the system's own conversion
 // reads the zone: none for a time the zone skips, two for one it repeats,
 // the earlier first.
-int localReadings(const Moment& local, long long readings[2]);
+int localReadings(const Moment& local, long long readings[2], ZoneClock zone = localTime);
 
 // The earliest reading of a local time that lies in the window; false when
 // none does. Local times a couple of days away from the window are not
@@ -68,4 +75,26 @@ int localReadings(const Moment& local, long long readings[2]);
 bool readingInWindow(const Moment& local, const Window& window, long long& instant);
 
 // The same for a local time whose reading as UTC is `wall`.
-bool readingInWindow(const Moment& local, long long wall, const Window& window, long long& instant);
+bool readingInWindow(const Moment& local, long long wall, const Window& window, long long& instant,
+                     ZoneClock zone = localTime);
+
+// The instant that a stamp stands for, its local time read as UTC being
+// `wall`. Where the zone repeats the time, the reading in the window, or
+// else the earlier one, whatever the C library would choose; where the zone
+// skips it, the time read with the offset from before the change, as
+// glibc's mktime reads it. False when the zone cannot tell.
+bool stampInstant(long long wall, const Window& window, long long& instant,
+                  ZoneClock zone = localTime);
+
+// Whether the zone keeps one offset from 12 h before the day `days` after
+// 1970-01-01 to 12 h after it, and which: the offset of each stamp of such a
+// day, and of every time within 12 h of one.
+bool calmDay(long long days, long long& offset, ZoneClock zone = localTime);
+
+// Of the instants whose local time is `seconds` past midnight on the day
+// `days` after 1970-01-01, the day before or the day after, the one nearest
+// `from` and no more than 12 h from it; of two as near, the one on the side
+// that `side`'s sign points to. False where none is: a time the zone skips,
+// or one 12 to 12.5 h away across a day of 23 or 25 hours.
+bool nearestTimeOfDay(long long days, int seconds, long long from, int side, long long& instant,
+                      ZoneClock zone = localTime);

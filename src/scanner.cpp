@@ -305,7 +305,7 @@ static ScanOutcome scanPrinting(Source& log, const char* first, const char* seco
     ScanOutcome outcome = outcomeOf(noSession);
     Looking looking = addressesOnly; // what the node's latest session waits for
     Session session = {};
-    LocalHour hour = {};
+    LocalDay day = {};
     Connections connections = {};
     StampDays days = {}; // of the stamps read so far
     long long counted = 0; // lines that began a connection, where watched for
@@ -343,7 +343,7 @@ static ScanOutcome scanPrinting(Source& log, const char* first, const char* seco
             continue;
         }
         EntryTimes t;
-        TimeEntry entry = readTimeEntry(log, layout, session.fromOwnMailer, hour, window, t);
+        TimeEntry entry = readTimeEntry(log, layout, session.fromOwnMailer, day, window, t);
         if (entry == cutOff)
             return ended(outcome, connections, out);
         looking = addressesOnly;

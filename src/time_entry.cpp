@@ -1,7 +1,6 @@
 #include "time_entry.h"
 
 #include <cstring>
-#include <ctime>
 
 #include "local_stamp.h"
 #include "vectors.h"
@@ -237,8 +236,15 @@ static bool binkpShape(Entry& e, Moment& remote, int& zone) {
 
 enum Stamp { noStamp, stampCutOff, stamped };
 
-// The next line's stamp, "= dd-Mmm-yyyy hh:mm:ss": the local date and time.
-// Reads on to the end of the time label's line first.
+// The local date and time of a stamp, "= dd-Mmm-yyyy hh:mm:ss".
+static bool stampMoment(const LineStamp& stamp, Moment& local) {
+    Reader date = {stamp.text, stampDateAt};
+    Reader time = {stamp.text, stampTimeAt};
+    return date.dashedDate(local.year, local.month, local.day) &&
+           time.clock(local.hh, local.mm, local.ss);
+}
+
+// The next line's stamp. Reads on to the end of the time label's line first.
 static Stamp nextStamp(Entry& e, Moment& local, LineStamp& next) {
     while (e.newlineAt < 0)
         if (!readUpTo(e, e.length))
@@ -254,12 +260,7 @@ static Stamp nextStamp(Entry& e, Moment& local, LineStamp& next) {
         return stampCutOff;
     next.there = true;
     memcpy(next.text, e.text + line, stampChars);
-    Reader date = {e.text, line + stampDateAt};
-    Reader time = {e.text, line + stampTimeAt};
-    return date.dashedDate(local.year, local.month, local.day) &&
-                   time.clock(local.hh, local.mm, local.ss)
-               ? stamped
-               : noStamp;
+    return stampMoment(next, local) ? stamped : noStamp;
 }
 
 static int secondsOfDay(int hh, int mm, int ss) { return hh * 3600 + mm * 60 + ss; }
@@ -272,64 +273,60 @@ static void showRemote(EntryTimes& times, int seconds) {
     times.ss1 = seconds % 60;
 }
 
-// The instant of a local time, as the system reads it.
-static bool systemInstant(const Moment& local, long long& instant) {
-    struct tm tm = {};
-    tm.tm_year = local.year - 1900;
-    tm.tm_mon = local.month - 1;
-    tm.tm_mday = local.day;
-    tm.tm_hour = local.hh;
-    tm.tm_min = local.mm;
-    tm.tm_sec = local.ss;
-    tm.tm_isdst = -1;
-    time_t t = mktime(&tm);
-    if (t == static_cast<time_t>(-1))
+// Looks at the stamp's day, which is not the last stamp's: whether the zone
+// is calm on it.
+static bool lookAtDay(LocalDay& day, const LineStamp& stamp) {
+    Reader r = {stamp.text, stampDateAt};
+    int year, month, dayOfMonth;
+    if (!r.dashedDate(year, month, dayOfMonth) || !dateExists(year, month, dayOfMonth))
         return false;
-    instant = static_cast<long long>(t);
-    return true;
+    day.read = true;
+    memcpy(day.date, stamp.text + stampDateAt, sizeof day.date);
+    day.calm = calmDay(daysSince1970(year, month, dayOfMonth), day.offset);
+    return day.calm;
 }
 
-// The same through the offset of the hour, where the zone keeps one all the
-// hour: its first and last seconds have the same, or, right after an hour
-// that kept one, its last second has that one. No zone changes its offset
-// twice within an hour, so each time of such an hour that exists is read as
-// the system would read it, or for an hour that repeats, as one of its two.
-static bool localInstant(const Moment& local, LocalHour& hour, long long& instant) {
-    if (!hour.read || hour.year != local.year || hour.month != local.month ||
-        hour.day != local.day || hour.hour != local.hh) {
-        Moment first = local, last = local;
-        first.mm = first.ss = 0;
-        last.mm = last.ss = 59;
-        Moment before = {hour.year, hour.month, hour.day, hour.hour, 0, 0};
-        bool steadyBefore = hour.read && hour.steady && readAsUtc(first) - readAsUtc(before) == 3600;
-        long long offsetBefore = hour.offset;
-        hour = {true, local.year, local.month, local.day, local.hh, false, 0};
-        long long a, b;
-        if (systemInstant(last, b)) {
-            long long offset = readAsUtc(last) - b;
-            if ((steadyBefore && offset == offsetBefore) ||
-                (systemInstant(first, a) && readAsUtc(first) - a == offset)) {
-                hour.steady = true;
-                hour.offset = offset;
-            }
-        }
-    }
-    if (!hour.steady)
-        return systemInstant(local, instant);
-    instant = readAsUtc(local) - hour.offset;
-    return true;
+// Whether the zone is calm on the stamp's day (LocalDay): most often the
+// last stamp's.
+static inline bool calmOn(LocalDay& day, const LineStamp& stamp) {
+    if (day.read && memcmp(day.date, stamp.text + stampDateAt, sizeof day.date) == 0)
+        return day.calm;
+    return lookAtDay(day, stamp);
+}
+
+// The difference of a remote's time of day, which names no zone, from the
+// stamp's time on a day when the zone is not calm: both read as local
+// times, the remote's on the stamp's day, the day before or the day after,
+// nearest the stamp. Where none lies within 12 h, and where the stamp's
+// date does not exist, today's: the difference of the two times of day.
+static int walkedDiff(int remoteSeconds, int today, const LineStamp& stamp, const Window& window) {
+    Moment local;
+    long long localAt, remoteAt;
+    if (!stampMoment(stamp, local) || !dateExists(local.year, local.month, local.day) ||
+        !stampInstant(readAsUtc(local), window, localAt) ||
+        !nearestTimeOfDay(daysSince1970(local.year, local.month, local.day), remoteSeconds, localAt,
+                          today, remoteAt))
+        return today;
+    return static_cast<int>(remoteAt - localAt);
+}
+
+// The same on any day; on a calm one, the difference of the two times of day.
+static inline int timeOfDayDiff(int remoteSeconds, int stampSeconds, const LineStamp& stamp,
+                                LocalDay& day, const Window& window) {
+    int today = foldIntoDay(remoteSeconds - stampSeconds);
+    return calmOn(day, stamp) ? today : walkedDiff(remoteSeconds, today, stamp, window);
 }
 
 // The difference of a BinkP entry: of the two instants, since the remote
-// names its zone. The local stamp is taken as local time by the system.
-static bool zonedDiff(const Moment& remote, int zone, const Moment& local, LocalHour& hour,
-                      const Window& window, int& diff) {
+// names its zone. The local stamp is read as the zone's local time.
+static bool zonedDiff(const Moment& remote, int zone, const Moment& local, const LineStamp& stamp,
+                      LocalDay& day, const Window& window, int& diff) {
     if (!dateExists(local.year, local.month, local.day))
         return false;
-    // Of an hour that the zone repeats, the reading in the window of the
-    // node's recorded session is the one that session logged.
-    long long localAt;
-    if (!readingInWindow(local, window, localAt) && !localInstant(local, hour, localAt))
+    long long wall = readAsUtc(local), localAt;
+    if (calmOn(day, stamp))
+        localAt = wall - day.offset;
+    else if (!stampInstant(wall, window, localAt))
         return false;
     long long remoteAt = readAsUtc(remote) - zone;
     // A remote whose date is a day off but whose clock is right is right.
@@ -339,7 +336,7 @@ static bool zonedDiff(const Moment& remote, int zone, const Moment& local, Local
 }
 
 // The entry by the shapes the mailer writes, where the layout read none.
-static TimeEntry readShape(Entry& e, bool fromOwnMailer, LocalHour& hour, const Window& window,
+static TimeEntry readShape(Entry& e, bool fromOwnMailer, LocalDay& day, const Window& window,
                            EntryTimes& times) {
     Moment remote, local;
     int zone = 0;
@@ -357,10 +354,11 @@ static TimeEntry readShape(Entry& e, bool fromOwnMailer, LocalHour& hour, const 
         times.hh1 = remote.hh;
         times.mm1 = remote.mm;
         times.ss1 = remote.ss;
-        times.diff = foldIntoDay(secondsOfDay(remote.hh, remote.mm, remote.ss) - ltime);
+        times.diff = timeOfDayDiff(secondsOfDay(remote.hh, remote.mm, remote.ss), ltime, times.next,
+                                   day, window);
         return goodTime;
     }
-    if (!zonedDiff(remote, fromOwnMailer ? 0 : zone, local, hour, window, times.diff))
+    if (!zonedDiff(remote, fromOwnMailer ? 0 : zone, local, times.next, day, window, times.diff))
         return badTime;
     showRemote(times, ltime + times.diff);
     return goodTime;
@@ -378,14 +376,10 @@ static void readFrom(Entry& e, int stop) {
 static bool layoutTimes(const unsigned char* text, const LogLayout& layout, EntryTimes& times) {
     const unsigned char* first = text + layout.timeSkip;
     const unsigned char* second = first + layout.firstBlockLength;
-    if (!clockAt(first, layout.remoteHourAt, layout.remoteMinuteAt, layout.remoteSecondAt,
-                 times.hh1, times.mm1, times.ss1) ||
-        !clockAt(second, layout.localHourAt, layout.localMinuteAt, layout.localSecondAt, times.hh2,
-                 times.mm2, times.ss2))
-        return false;
-    times.diff = foldIntoDay(secondsOfDay(times.hh1, times.mm1, times.ss1) -
-                             secondsOfDay(times.hh2, times.mm2, times.ss2));
-    return true;
+    return clockAt(first, layout.remoteHourAt, layout.remoteMinuteAt, layout.remoteSecondAt,
+                   times.hh1, times.mm1, times.ss1) &&
+           clockAt(second, layout.localHourAt, layout.localMinuteAt, layout.localSecondAt, times.hh2,
+                   times.mm2, times.ss2);
 }
 
 // The next line's stamp where the layout's blocks hold it whole, as they do
@@ -398,7 +392,15 @@ static void stampInBlocks(const Entry& e, LineStamp& next) {
         memcpy(next.text, e.text + line, stampChars);
 }
 
-TimeEntry readTimeEntry(Source& log, const LogLayout& layout, bool fromOwnMailer, LocalHour& hour,
+// Whether the layout's local time is the next line's stamp's: its digits
+// stand where the stamp's time does.
+static bool stampsTime(const Entry& e, const LogLayout& l, const LineStamp& next) {
+    int at = e.newlineAt + 1 + stampTimeAt - l.timeSkip - l.firstBlockLength;
+    return next.there && l.localHourAt == at && l.localMinuteAt == at + 3 &&
+           l.localSecondAt == at + 6;
+}
+
+TimeEntry readTimeEntry(Source& log, const LogLayout& layout, bool fromOwnMailer, LocalDay& day,
                         const Window& window, EntryTimes& times) {
     Entry e(log);
     int blocksEnd = blocksLength(layout);
@@ -407,9 +409,14 @@ TimeEntry readTimeEntry(Source& log, const LogLayout& layout, bool fromOwnMailer
         return cutOff;
     if (layoutTimes(e.text, layout, times)) {
         stampInBlocks(e, times.next);
+        int remote = secondsOfDay(times.hh1, times.mm1, times.ss1);
+        int local = secondsOfDay(times.hh2, times.mm2, times.ss2);
+        times.diff = stampsTime(e, layout, times.next)
+                         ? timeOfDayDiff(remote, local, times.next, day, window)
+                         : foldIntoDay(remote - local);
         return goodTime;
     }
-    TimeEntry entry = readShape(e, fromOwnMailer, hour, window, times);
+    TimeEntry entry = readShape(e, fromOwnMailer, day, window, times);
     if (entry == goodTime) {
         // Read on right after the stamp's seconds, where the line's text begins.
         readFrom(e, e.newlineAt + 1 + stampChars);

@@ -33,9 +33,12 @@ void compareOnRandomLogs(RandomLog (*make)(unsigned), unsigned count,
     allowWideVectors(true);
 }
 
-// Zones without summer time: an hour that a zone repeats may be read either
-// way, and random logs do not avoid it.
-const char* const zones[] = {"UTC0", "MSK-3", "EST5", "XXX-5:30"};
+// Zones without summer time, and two with it whose changes fall on days that
+// random stamps often show (8 March and 1 November 2026), of an hour and of a
+// half hour: a stamp that the zone repeats is read as its earlier reading,
+// or as the one in a window that holds every stamp, which is the same.
+const char* const zones[] = {"UTC0", "MSK-3", "EST5", "XXX-5:30", "XST1XDT,M3.2.0,M11.1.0",
+                             "<+1030>-10:30<+11>-11,M3.2.0,M11.1.0"};
 
 TEST(Differential, ScannerAgreesWithReferenceOnRandomLogs) {
     const size_t blocks[] = {0, 1, 2, 3, 5, 7, 13, 64, 4096};
@@ -49,8 +52,8 @@ TEST(Differential, ScannerAgreesWithReferenceInsideTheNodesSessions) {
 
 // A window that holds every stamp: from the first session of the node on,
 // the scan watches for the lines that begin a connection a character at a
-// time, and must find what it finds otherwise. In zones without summer time
-// no stamp has two readings for the window to choose from.
+// time, and must find what it finds otherwise. Of a stamp's two readings,
+// the window picks the earlier, as the reference does.
 const Window everyStamp = {true, 0, 40000000000LL};
 
 TEST(Differential, ScannerWatchingConnectionsAgreesWithReference) {

@@ -320,4 +320,76 @@ TEST(Record, WhyTheRecordCouldNotBeRead) {
     EXPECT_EQ(recorded.window.to, end + 2);
 }
 
+// A remote that keeps the same zone's time as the node, over EMSI, whose
+// clock and the stamp straddle a change of the zone's offset, on each
+// program's line: the step is the remote's few seconds, not an hour. The
+// record's session starts as the transfer does, 5 s after the data lines.
+TEST(Record, ARemoteTimeOfDayAcrossAChangeOfSummerTime) {
+    const struct {
+        const char* why;
+        const char* zone;
+        std::string date;
+        const char* stamp;
+        const char* remote; // as the remote sends it
+        long long instant;  // of the stamp, worked out by hand
+        std::string report; // the entry and the step, 40 s after the stamp
+    } cases[] = {
+        {"30 s ahead, across the spring's gap (today +3630)", "Europe/Berlin", "29-Mar-2026",
+         "01:59:45", "29-Mar-2026 03:00:15", 1774745985,
+         "\nremote time 3:0:15\n local time 1:59:45\n  diff time 30 sec\n"
+         "\n* Current date is Sun Mar 29 03:00:25 2026\n* New date is Sun Mar 29 03:00:55 2026\n"},
+        {"20 s behind, across it (today -3620)", "Europe/Berlin", "29-Mar-2026", "03:00:10",
+         "29-Mar-2026 01:59:50", 1774746010,
+         "\nremote time 1:59:50\n local time 3:0:10\n  diff time -20 sec\n"
+         "\n* Current date is Sun Mar 29 03:00:50 2026\n* New date is Sun Mar 29 03:00:30 2026\n"},
+        {"30 s ahead, the stamp in the autumn's first pass (today -3570)", "Europe/Berlin",
+         "25-Oct-2026", "02:59:45", "25-Oct-2026 02:00:15", 1792889985,
+         "\nremote time 2:0:15\n local time 2:59:45\n  diff time 30 sec\n"
+         "\n* Current date is Sun Oct 25 02:00:25 2026\n* New date is Sun Oct 25 02:00:55 2026\n"},
+        {"12 h behind on a day without a change", "Europe/Berlin", date, "14:31:42",
+         "22-Dec-2026 02:31:42", stamp - 3600,
+         "\nremote time 2:31:42\n local time 14:31:42\n  diff time -43200 sec\n"
+         "\n* Current date is Tue Dec 22 14:32:22 2026\n* New date is Tue Dec 22 02:32:22 2026\n"},
+        {"12 h ahead", "Europe/Berlin", date, "02:31:42", "22-Dec-2026 14:31:42", stamp - 3600 - 43200,
+         "\nremote time 14:31:42\n local time 2:31:42\n  diff time 43200 sec\n"
+         "\n* Current date is Tue Dec 22 02:32:22 2026\n* New date is Tue Dec 22 14:32:22 2026\n"},
+        {"15 s ahead, across a gap of half an hour (today +1815)", "Australia/Lord_Howe",
+         "04-Oct-2026", "01:59:50", "04-Oct-2026 02:30:05", 1791041390,
+         "\nremote time 2:30:5\n local time 1:59:50\n  diff time 15 sec\n"
+         "\n* Current date is Sun Oct 04 02:30:30 2026\n* New date is Sun Oct 04 02:30:45 2026\n"},
+        {"15 s ahead, the stamp in the first pass of a repeated half hour (today -1785)",
+         "Australia/Lord_Howe", "05-Apr-2026", "01:59:50", "05-Apr-2026 01:30:05", 1775314790,
+         "\nremote time 1:30:5\n local time 1:59:50\n  diff time 15 sec\n"
+         "\n* Current date is Sun Apr 05 01:30:30 2026\n* New date is Sun Apr 05 01:30:45 2026\n"},
+    };
+    const struct {
+        const LogLayout* layout;
+        const char* log;
+        const char* connect;
+    } programs[] = {{&lineLayout, "LINE_1.LOG", "CONNECT 33600/ARQ/V34/LAPM/V42BIS"},
+                    {&ipLayout, "IP_1.LOG", "CONNECT From 192.0.2.7 #24554"}};
+    for (const auto& c : cases) {
+        for (const auto& p : programs) {
+            SCOPED_TRACE(std::string(c.why) + ", " + p.log);
+            auto at = [&](char tag, const std::string& text) {
+                return logLine(tag, c.date, c.stamp, text);
+            };
+            std::string log = at('^', p.connect) + dataLine('=', c.date, c.stamp, "Address", "2:5020/1") +
+                              dataLine('=', c.date, c.stamp, "Time", c.remote) +
+                              at(' ', "Remote has 0b of mail and 0b of files for us") +
+                              at(' ', "Password-protected session (auth=CRAM-MD5)") +
+                              at(' ', "Session completed successfully");
+            Folder folder;
+            std::string path = folder.put(p.log, log);
+            folder.put("binary_log", recordOf(c.instant + 5, 30, incoming | authenticated));
+            FakeClock clock;
+            clock.now = c.instant + 40;
+            DriverRun r = runWith({"korvan", path, "2:5020/1"}, clock, nullptr, *p.layout, c.zone);
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(afterHeader(r.report), c.report + bottom);
+            EXPECT_EQ(clock.sets.size(), 1u);
+        }
+    }
+}
+
 } // namespace

@@ -1,7 +1,10 @@
 #include "reference_scanner.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -154,6 +157,100 @@ long long asUtc(const When& w) {
     return days * 86400 + w.hh * 3600 + w.mm * 60 + w.ss;
 }
 
+bool clock(Fields& f, When& w);
+
+struct tm asTm(const When& w, int isdst) {
+    struct tm tm = {};
+    tm.tm_year = w.year - 1900;
+    tm.tm_mon = w.month - 1;
+    tm.tm_mday = w.day;
+    tm.tm_hour = w.hh;
+    tm.tm_min = w.mm;
+    tm.tm_sec = w.ss;
+    tm.tm_isdst = isdst;
+    return tm;
+}
+
+// The instants whose local time is `w` (its day may run past its month's
+// end): what mktime makes of it in winter's time and in summer's, each kept
+// where the local time of that instant is `w` again. The earlier first.
+std::vector<long long> readingsOf(const When& w) {
+    When wanted = w;
+    wanted.day = 1;
+    long long wall = asUtc(wanted) + (w.day - 1) * 86400LL;
+    std::vector<long long> found;
+    for (int isdst : {0, 1}) {
+        struct tm tm = asTm(w, isdst);
+        time_t t = mktime(&tm);
+        if (t == static_cast<time_t>(-1))
+            continue;
+        struct tm* back = localtime(&t);
+        if (!back)
+            continue;
+        When shown = {back->tm_year + 1900, back->tm_mon + 1, back->tm_mday, back->tm_hour,
+                      back->tm_min, back->tm_sec};
+        if (asUtc(shown) == wall && std::find(found.begin(), found.end(), t) == found.end())
+            found.push_back(t);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// The stamp's instant: its earlier reading (the window, where there is one,
+// holds every stamp), or where the zone skips the time, what mktime makes of
+// it as glibc does, with the offset from before the change.
+bool stampAt(const When& stamp, long long& instant) {
+    std::vector<long long> readings = readingsOf(stamp);
+    if (!readings.empty()) {
+        instant = readings[0];
+        return true;
+    }
+    struct tm tm = asTm(stamp, -1);
+    time_t t = mktime(&tm);
+    instant = t;
+    return t != static_cast<time_t>(-1);
+}
+
+// The remote's time of day with no zone, read as a local time on the
+// stamp's day, the one before or the one after, whichever reading is
+// nearest the stamp's instant and within 12 h; of two as near, the one on
+// today's side. Today's difference where none is, or where the stamp's date
+// does not exist.
+int timeOfDayDiff(const When& stamp, int hh, int mm, int ss, int today) {
+    long long localAt;
+    if (!exists(stamp) || !stampAt(stamp, localAt))
+        return today;
+    bool found = false;
+    long long best = 0;
+    for (int day = -1; day <= 1; day++) {
+        When remote = {stamp.year, stamp.month, stamp.day + day, hh, mm, ss};
+        for (long long r : readingsOf(remote)) {
+            long long apart = r - localAt, bestApart = best - localAt;
+            if (apart > 12 * 3600 || apart < -12 * 3600)
+                continue;
+            bool nearer = !found || std::llabs(apart) < std::llabs(bestApart) ||
+                          (std::llabs(apart) == std::llabs(bestApart) && (today < 0) == (apart < 0));
+            if (nearer) {
+                best = r;
+                found = true;
+            }
+        }
+    }
+    return found ? static_cast<int>(best - localAt) : today;
+}
+
+// The local date and time of a stamp, "= dd-Mmm-yyyy hh:mm:ss".
+bool stampTime(const std::string& stamp, When& local) {
+    Fields f = {stamp, 2};
+    local.day = f.number(2, 99);
+    f.next("-");
+    local.month = f.oneOf(months, 12) + 1;
+    f.next("-");
+    local.year = f.number(4, 9999);
+    f.at = 14;
+    return clock(f, local);
+}
+
 bool clock(Fields& f, When& w) {
     w.hh = f.number(2, 23);
     f.next(":");
@@ -222,6 +319,17 @@ Entry timeEntry(const std::string& text, size_t at, const LogLayout& layout, boo
         twoDigits(two, layout.localMinuteAt, 59, e.mm2) && twoDigits(two, layout.localSecondAt, 59, e.ss2)) {
         e.kind = Entry::good;
         e.diff = fold((e.hh1 * 3600 + e.mm1 * 60 + e.ss1) - (e.hh2 * 3600 + e.mm2 * 60 + e.ss2));
+        // Where the local time is the next line's stamp's, the remote's is
+        // read as a local time near it.
+        size_t newline = text.find('\n', at);
+        size_t localAt = at + layout.timeSkip + layout.firstBlockLength;
+        When local = {};
+        if (newline != std::string::npos && newline + 1 + 14 == localAt + layout.localHourAt &&
+            newline + 1 + 17 == localAt + layout.localMinuteAt &&
+            newline + 1 + 20 == localAt + layout.localSecondAt &&
+            text.substr(newline + 1, 22).find('\n') == std::string::npos &&
+            stampTime(text.substr(newline + 1, 22), local))
+            e.diff = timeOfDayDiff(local, e.hh1, e.mm1, e.ss1, e.diff);
         return e;
     }
 
@@ -249,14 +357,7 @@ Entry timeEntry(const std::string& text, size_t at, const LogLayout& layout, boo
         e.kind = Entry::cut;
         return e;
     }
-    Fields stamp = {next, 2};
-    local.day = stamp.number(2, 99);
-    stamp.next("-");
-    local.month = stamp.oneOf(months, 12) + 1;
-    stamp.next("-");
-    local.year = stamp.number(4, 9999);
-    stamp.at = 14;
-    if (!clock(stamp, local))
+    if (!stampTime(next, local))
         return e;
     e.hh2 = local.hh;
     e.mm2 = local.mm;
@@ -266,20 +367,11 @@ Entry timeEntry(const std::string& text, size_t at, const LogLayout& layout, boo
         e.hh1 = remote.hh;
         e.mm1 = remote.mm;
         e.ss1 = remote.ss;
-        e.diff = fold(remote.hh * 3600 + remote.mm * 60 + remote.ss - ltime);
+        e.diff = timeOfDayDiff(local, remote.hh, remote.mm, remote.ss,
+                               fold(remote.hh * 3600 + remote.mm * 60 + remote.ss - ltime));
     } else {
-        if (!exists(local))
-            return e;
-        struct tm tm = {};
-        tm.tm_year = local.year - 1900;
-        tm.tm_mon = local.month - 1;
-        tm.tm_mday = local.day;
-        tm.tm_hour = local.hh;
-        tm.tm_min = local.mm;
-        tm.tm_sec = local.ss;
-        tm.tm_isdst = -1;
-        time_t localInstant = mktime(&tm);
-        if (localInstant == static_cast<time_t>(-1))
+        long long localInstant;
+        if (!exists(local) || !stampAt(local, localInstant))
             return e;
         long long remoteInstant = asUtc(remote) - (ownMailer ? 0 : zone);
         e.diff = fold(static_cast<int>((remoteInstant - localInstant) % 86400));

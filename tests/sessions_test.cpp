@@ -190,6 +190,65 @@ TEST(TimeShapes, EachStampWithItsOwnOffset) {
     expectScan(log, nullptr, report, timed, 10);
 }
 
+// A remote's time with no zone is read as a local time on the stamp's day,
+// the day before or the day after, nearest the stamp: across a change of the
+// zone's offset the difference is the remote's few seconds, not an hour.
+// Everywhere else, and where no reading lies within 12 h, it is the
+// difference of the two times of day.
+TEST(TimeShapes, ARemoteTimeOfDayNearTheStamp) {
+    const char* const berlin = "Europe/Berlin";
+    const char* const lordHowe = "Australia/Lord_Howe";
+    const struct {
+        const char* why;
+        const char* zone;
+        std::string when;   // the stamp of every line
+        std::string remote; // the Time line's value
+        std::string report;
+        int diff;
+    } cases[] = {
+        {"30 s ahead across the spring's gap (today +3630)", berlin, "29-Mar-2026 01:59:45",
+         "29-Mar-2026 03:00:15", lines("3:0:15", "1:59:45", 30), 30},
+        {"20 s behind across it (today -3620)", berlin, "29-Mar-2026 03:00:10", "29-Mar-2026 01:59:50",
+         lines("1:59:50", "3:0:10", -20), -20},
+        {"the stamp in the autumn's repeated hour is its first pass (today -3570)", berlin,
+         "25-Oct-2026 02:59:45", "25-Oct-2026 02:00:15", lines("2:0:15", "2:59:45", 30), 30},
+        {"so is BinkP's, where no window picks one", berlin, "25-Oct-2026 02:59:45",
+         "Sun, 25 Oct 2026 01:00:15 +0000", lines("3:0:15", "2:59:45", 30), 30},
+        {"a stamp in the gap is read with the offset before it (today +3610)", berlin,
+         "29-Mar-2026 02:30:00", "29-Mar-2026 03:30:10", lines("3:30:10", "2:30:0", 10), 10},
+        {"the day before the change, none within 12 h: today's difference", berlin,
+         "28-Mar-2026 01:59:45", "28-Mar-2026 03:00:15", lines("3:0:15", "1:59:45", 3630), 3630},
+        {"no reading within 12 h, the day's own in the gap: today's", berlin, "29-Mar-2026 14:00:00",
+         "29-Mar-2026 02:15:00", lines("2:15:0", "14:0:0", -42300), -42300},
+        {"12 h behind on a day without a change keeps today's sign", berlin, "22-Dec-2026 14:31:42",
+         "22-Dec-2026 02:31:42", lines("2:31:42", "14:31:42", -43200), -43200},
+        {"12 h ahead", berlin, "22-Dec-2026 02:31:42", "22-Dec-2026 14:31:42",
+         lines("14:31:42", "2:31:42", 43200), 43200},
+        {"15 s ahead across a gap of half an hour (today +1815)", lordHowe, "04-Oct-2026 01:59:50",
+         "04-Oct-2026 02:30:05", lines("2:30:5", "1:59:50", 15), 15},
+        {"the stamp in the first pass of a repeated half hour (today -1785)", lordHowe,
+         "05-Apr-2026 01:59:50", "05-Apr-2026 01:30:05", lines("1:30:5", "1:59:50", 15), 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Zone zone(c.zone);
+        std::string log = field('=', c.when, "Address", "2:5020/1") +
+                          field('=', c.when, "Time", c.remote) +
+                          line(' ', c.when, "Traffic: 0 mail, 0 files") +
+                          line(' ', c.when, "Password-protected session (auth=CRAM-MD5)");
+        expectScan(log, nullptr, c.report, timed, c.diff);
+    }
+    // The line layout's local time from a line that is no stamp: the
+    // difference of the two times of day.
+    Zone zone(berlin);
+    const std::string when = "29-Mar-2026 01:59:45";
+    std::string log = field('=', when, "Address", "2:5020/1") +
+                      field('=', when, "Time", "29-Mar-2026 03:00:15") +
+                      "  29 Mar 2026 01:59:45 Traffic: 0 mail, 0 files\r\n" +
+                      line(' ', when, "Password-protected session (auth=CRAM-MD5)");
+    expectScanIn(&lineLayout, log, nullptr, lines("3:0:15", "1:59:45", 3630), timed, 3630);
+}
+
 TEST(TimeShapes, NoTime) {
     Zone moscow("MSK-3");
     const struct {

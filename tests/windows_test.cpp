@@ -1,6 +1,7 @@
 // Test-only, for Windows: the Windows side of the platform seam, where it
-// needs no system state, the date text in 32 and 64 bits, and the scanner in
-// each width of vector the Windows programs are built with, run under Wine.
+// needs no system state, the date text in 32 and 64 bits, the scanner in
+// each width of vector the Windows programs are built with, and the walk over
+// a stamp's days in a zone of the tests' own, run under Wine.
 // Ends with "N passed, N failed".
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "random_log.h"
 #include "report.h"
 #include "scan_text.h"
+#include "zone_walk.h"
 
 static int passed = 0, failed = 0;
 
@@ -159,6 +161,11 @@ int main() {
           "a Win32 code in Windows' words");
 
     checkScannerWidths();
+
+    for (const WalkCase& c : walkCases)
+        check(walkFailure(c).empty(), c.why);
+    for (const CalmCase& c : calmCases)
+        check(calmFailure(c).empty(), c.why);
 
     printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;

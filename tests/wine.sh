@@ -70,6 +70,7 @@ case_ missing-log 3 'Error opening C:\\ARGUS\\LOG\\LINE_1.LOG' "$korvan" 'C:\ARG
 case_ nul-log 3 'Error opening NUL' "$korvan" NUL 2:5020/1
 case_ nul-ip-log 3 'Error opening NUL' "$korvanip" NUL 2:5020/1
 case_ equal-clocks 0 "$same" "$korvan" LINE_1.LOG 2:5020/1
+equal_clocks_ran=$(date -u +%s)
 case_ no-session 4 "${head/2:5020\/1/2:5020/9999}* No session of the node in the log\\r\\n$bottom" "$korvan" LINE_1.LOG 2:5020/9999
 # The node's last session refused, then another node's session after it.
 printf '= 22-Dec-2026 14:31:42    Address : 2:5020/1\r\n= 22-Dec-2026 14:31:42       Time : 22-Dec-2026 14:31:42\r\n  22-Dec-2026 14:31:42 Password-protected session (auth=plain)\r\n* 22-Dec-2026 14:31:42 Password security violation - disconnecting\r\n' >REFUSED.LOG
@@ -101,21 +102,49 @@ folder="$WINEPREFIX/drive_c/korvan-$version-win$bits" logs="$WINEPREFIX/drive_c/
 mkdir -p "$folder" "$logs"
 cp "$korvan" "$korvanip" "$folder/"
 
-# The node's session that has just ended, on a modem line (EMSI) and an IP
-# line (BinkP), its clock 5 seconds ahead, in the mailer's exact shape, and
-# the records that the mailer wrote for them in binary_log beside the logs.
-# Its stamps are of this moment in UTC, the zone of every run here: the
-# Windows programs read the real clock. The Linux program's test clock stands
-# a second after the sessions' end.
+# The node's session that has just ended on LINE (modem, EMSI, or ip,
+# BinkP), its clock 5 seconds ahead, in the mailer's exact shape, with its
+# session an hour before on the other line, and the records that the mailer
+# wrote for them in binary_log beside the logs: korvanip reads the modem
+# line's log too, and only the line of the session just ended may show the
+# node at its recorded time. Its stamps are of this moment in UTC, the zone of
+# every run here: the Windows programs read the real clock. The Linux
+# program's test clock stands a second after the sessions' end.
+#   just_ended [modem|ip]   (ip unless modem is named)
 just_ended() {
-    local start stamp data remote
+    local line=${1:-ip} other_start
     ended=$(($(date +%s) - 2))
     start=$((ended - 12))
-    # The stamps and EMSI's time in the local zone, BinkP's time in UTC.
-    stamp=$(LC_ALL=C date -d "@$((start - 1))" '+%d-%b-%Y %H:%M:%S')
-    remote=$((start + 4))
-    data() { printf '%s %s %10s : %s\r\n' "$1" "$stamp" "$2" "$3"; }
+    other_start=$((start - 3600))
+    if [ "$line" = modem ]; then
+        node_session modem "$start" >"$logs/LINE_1.LOG"
+        node_session ip "$other_start" >"$logs/IP_1.LOG"
+    else
+        node_session modem "$other_start" >"$logs/LINE_1.LOG"
+        node_session ip "$start" >"$logs/IP_1.LOG"
+    fi
     {
+        # The older session's record first, as the mailer appends them.
+        if [ "$line" = modem ]; then
+            session_record 2 5020 1 0 "$other_start" 12 0 0 0 0 0x01+0x04+0x08+0x10
+            session_record 2 5020 1 0 "$start" 12 0 0 0 0 0x02+0x04+0x08
+        else
+            session_record 2 5020 1 0 "$other_start" 12 0 0 0 0 0x02+0x04+0x08
+            session_record 2 5020 1 0 "$start" 12 0 0 0 0 0x01+0x04+0x08+0x10
+        fi
+    } >"$logs/binary_log"
+    # A session of the same second as the last run's would be one it used.
+    rm -f "$logs/korvan.last"
+}
+
+# node_session modem|ip START: the lines of the node's session whose
+# transfer started at START and which lasted 12 seconds.
+node_session() {
+    local line=$1 from=$2 stamp remote
+    stamp=$(LC_ALL=C date -d "@$((from - 1))" '+%d-%b-%Y %H:%M:%S')
+    remote=$((from + 4))
+    data() { printf '%s %s %10s : %s\r\n' "$1" "$stamp" "$2" "$3"; }
+    if [ "$line" = modem ]; then
         printf '  %s Calling 2:5020/1\r\n^ %s CONNECT 33600/ARQ/V34/LAPM/V42BIS\r\n' "$stamp" "$stamp"
         data = Station 'Moscow Hub'
         data = Address '2:5020/1 2:5020/1.1'
@@ -124,27 +153,17 @@ just_ended() {
         data : Flags XA,V34,V42B,CM
         data : Mailer SomeMailer/1.01
         data = Time "$(LC_ALL=C date -d "@$remote" '+%d-%b-%Y %H:%M:%S')"
-        printf '  %s Remote has 0b of mail and 0b of files for us\r\n' "$stamp"
-        printf '  %s Password-protected session (auth=CRAM-MD5)\r\n' "$stamp"
-        printf '  %s Session completed successfully\r\n' "$(LC_ALL=C date -d "@$ended" '+%d-%b-%Y %H:%M:%S')"
-    } >"$logs/LINE_1.LOG"
-    {
+    else
         printf '  %s Using log file C:\\ARGUS\\LOG\\IP_1.LOG\r\n^ %s CONNECT From 192.0.2.1 #24554\r\n' "$stamp" "$stamp"
         data = Station 'Moscow Hub'
         data = Address '2:5020/1 2:5020/1.1'
         data : SysOp 'Olga Smirnova from Moscow'
         data : Mailer 'binkd/1.1a-115/Linux binkp/1.1'
         data = Time "$(LC_ALL=C date -u -d "@$remote" '+%a, %e %b %Y %H:%M:%S +0000')"
-        printf '  %s Remote has 0b of mail and 0b of files for us\r\n' "$stamp"
-        printf '  %s Password-protected session (auth=CRAM-MD5)\r\n' "$stamp"
-        printf '  %s Session completed successfully\r\n' "$(LC_ALL=C date -d "@$ended" '+%d-%b-%Y %H:%M:%S')"
-    } >"$logs/IP_1.LOG"
-    {
-        session_record 2 5020 1 0 "$start" 12 0 0 0 0 0x02+0x04+0x08
-        session_record 2 5020 1 0 "$start" 12 0 0 0 0 0x01+0x04+0x08+0x10
-    } >"$logs/binary_log"
-    # A session of the same second as the last run's would be one it used.
-    rm -f "$logs/korvan.last"
+    fi
+    printf '  %s Remote has 0b of mail and 0b of files for us\r\n' "$stamp"
+    printf '  %s Password-protected session (auth=CRAM-MD5)\r\n' "$stamp"
+    printf '  %s Session completed successfully\r\n' "$(LC_ALL=C date -d "@$((from + 12))" '+%d-%b-%Y %H:%M:%S')"
 }
 
 # In place of /usr/bin/sudo, which cannot run here, the test clock, with the
@@ -172,7 +191,7 @@ started() {
     command=${command//-win32\\/-win$bits\\}
     [[ $command == *" /usr/sbin/korvan"* && -z "$linux" ]] && return 0
     # The test clock of the Linux line is that of the session just ended.
-    just_ended
+    just_ended "$line"
     [[ $command == *" /usr/sbin/korvan"* ]] && command=$(linux_line "$command")
     rm -f "$logs/KORVAN.LOG" korvan.log sets
     said=$(wine "$build/starter.exe" "${ip[@]}" "$command" </dev/null 2>/dev/null | tr -d '\r')
@@ -281,9 +300,11 @@ console() {
 console console-frame "┌$(printf '─%.0s' $(seq 42))┐" "$korvan" LINE_1.LOG 2:5020/1
 console console-cyrillic "Error opening нет-его.log" "$korvan" "нет-его.log" 2:5020/1
 
-# The start line shows the real time (TZ=UTC0), to within a few seconds.
+# The start line shows the real time (TZ=UTC0), to within a few seconds of
+# the run's end.
 started=$(sed -n 's/^\* Start program at \(.*\)\r$/\1/p' equal-clocks.out)
-if [ -n "$started" ] && [ $(( $(date -u +%s) - $(date -u -d "$started" +%s) )) -le 10 ]; then
+before_end=$([ -n "$started" ] && echo $((equal_clocks_ran - $(date -u -d "$started" +%s))))
+if [ -n "$before_end" ] && [ "$before_end" -ge 0 ] && [ "$before_end" -le 10 ]; then
     pass "start-line-is-now"
 else
     fail "start-line-is-now: '$started', now $(date -u)"
