@@ -104,15 +104,17 @@ static FILE* openSibling(const char* path, const char* name, const Platform& pla
     return file;
 }
 
-// Whether the file begins as every line of the mailer's logs does: a tag, a
+// Whether the log begins as every line of the mailer's logs does: a tag, a
 // space, a stamp and a space. Our own report file, among others, does not.
-static bool beginsAsMailerLog(FILE* file) {
+// Reads the log's first block, which the scan then starts from.
+static bool beginsAsMailerLog(Source& src) {
+    if (!refill(src) || src.end - src.next < stampLength)
+        return false;
     LineStamp head;
-    unsigned char after;
-    head.there = fread(head.text, 1, sizeof head.text, file) == sizeof head.text &&
-                 fread(&after, 1, 1, file) == 1 && after == ' ';
+    head.there = src.next[stampLength - 1] == ' ';
+    memcpy(head.text, src.next, sizeof head.text);
     Moment local;
-    return head.there && readStamp(head, local) && fseek(file, 0, SEEK_SET) == 0;
+    return head.there && readStamp(head, local);
 }
 
 FolderLogs readFolderLogs(const char* path, const char* first, const char* second,
@@ -142,11 +144,11 @@ FolderLogs readFolderLogs(const char* path, const char* first, const char* secon
                         error != 0 ? errorText(error) : "not a regular file");
             continue;
         }
-        if (!ipLog && !beginsAsMailerLog(file)) {
+        Source src = fileSource(file, block, blockSize);
+        if (!ipLog && !beginsAsMailerLog(src)) {
             fclose(file);
             continue;
         }
-        Source src = fileSource(file, block, blockSize);
         ScanOutcome found = scan(src, first, second, layout, window, nullptr);
         fclose(file);
         if (src.readError != 0) {
