@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tzset();
     }
     size_t block = data[1] & 0x7f;
-    const Window everyStamp = {true, 0, 40000000000LL};
+    const Window everyStamp = {true, 0, 40000000000LL, {}};
     const Window& window = data[1] & 0x80 ? everyStamp : noWindow;
     std::string log(reinterpret_cast<const char*>(data) + 2, size - 2);
 

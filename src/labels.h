@@ -66,9 +66,12 @@ struct AddressStart {
 // over without asking more: no session of the node has a time then that a
 // later one of another node would void. Most often the address's first
 // bytes tell; otherwise `names`, asked of the text that follows the label in
-// the block, tells so.
+// the block, tells so. Where `laterWords` is set, a later word of the line
+// that names the node makes a session of the node too, which the first
+// bytes cannot tell: `names` is always asked.
 struct OtherNode {
     AddressStart one, two;
+    bool laterWords;
     bool (*names)(const unsigned char* text, const unsigned char* end, const void* context);
     const void* context;
 };
@@ -90,7 +93,7 @@ inline bool surelyNot(const AddressStart& address, uint64_t text) {
 // Whether the text after an address label in the block names another node.
 inline bool namesOther(const OtherNode& other, const unsigned char* text, const unsigned char* end) {
     // The separator, then the address.
-    if (end - text > 8 && text[0] != '\r' && text[0] != '\n') {
+    if (!other.laterWords && end - text > 8 && text[0] != '\r' && text[0] != '\n') {
         uint64_t word;
         memcpy(&word, text + 1, sizeof word);
         if (surelyNot(other.one, word) && surelyNot(other.two, word))

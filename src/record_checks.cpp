@@ -25,11 +25,18 @@ static long long endOf(const SessionRecord& r) {
 }
 
 // A modem session logs its data during the handshake, up to a minute before
-// the record's start.
+// the record's start. The record's address is written as the log writes the
+// remote's addresses.
 Window windowOf(const Recorded& recorded) {
     if (recorded.search != recordFound)
         return noWindow;
-    return {true, static_cast<long long>(recorded.record.start) - 60, endOf(recorded.record) + 2};
+    const SessionRecord& r = recorded.record;
+    Window window = {true, static_cast<long long>(r.start) - 60, endOf(r) + 2, {}};
+    int length = snprintf(window.recorded, sizeof window.recorded, "%u:%u/%u", unsigned{r.zone},
+                          unsigned{r.net}, unsigned{r.node});
+    if (r.point != 0)
+        snprintf(window.recorded + length, sizeof window.recorded - length, ".%u", unsigned{r.point});
+    return window;
 }
 
 // Seconds from the recorded session's end to `now`.
@@ -53,7 +60,8 @@ RecordCheck firstFailingCheck(const Recorded& recorded, const ScanOutcome* found
         return recordAllows;
     Moment local;
     long long instant;
-    if (!readStamp(found->stamp, local) || !readingInWindow(local, windowOf(recorded), instant))
+    if (!readStamp(found->stamp, local) || !readingInWindow(local, windowOf(recorded), instant) ||
+        !found->listsRecorded)
         return notTheLogsSession;
     if (!found->oneConnection)
         return severalConnections;

@@ -51,7 +51,7 @@ TEST(Differential, ScannerAgreesWithReferenceInsideTheNodesSessions) {
 // the scan watches for the lines that begin a connection a character at a
 // time, and must find what it finds otherwise. In zones without summer time
 // no stamp has two readings for the window to choose from.
-const Window everyStamp = {true, 0, 40000000000LL};
+const Window everyStamp = {true, 0, 40000000000LL, {}};
 
 TEST(Differential, ScannerWatchingConnectionsAgreesWithReference) {
     const size_t blocks[] = {0, 1, 3, 64, 4096};
