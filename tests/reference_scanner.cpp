@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -200,10 +201,39 @@ bool binkp(Fields& f, When& w, int& zone) {
     return !f.bad && exists(w);
 }
 
+// The date at column 2 of a line's stamp, "dd-Mmm-yyyy", and its time at
+// column 14.
+bool stampFields(const std::string& stamp, When& w) {
+    Fields f = {stamp, 2};
+    w.day = f.number(2, 99);
+    f.next("-");
+    w.month = f.oneOf(months, 12) + 1;
+    f.next("-");
+    w.year = f.number(4, 9999);
+    f.at = 14;
+    return clock(f, w);
+}
+
+// The instant of a local time, as the system reads it.
+bool systemReading(const When& w, long long& instant) {
+    struct tm tm = {};
+    tm.tm_year = w.year - 1900;
+    tm.tm_mon = w.month - 1;
+    tm.tm_mday = w.day;
+    tm.tm_hour = w.hh;
+    tm.tm_min = w.mm;
+    tm.tm_sec = w.ss;
+    tm.tm_isdst = -1;
+    time_t t = mktime(&tm);
+    instant = static_cast<long long>(t);
+    return t != static_cast<time_t>(-1);
+}
+
 struct Entry {
     enum { cut, bad, good } kind;
     int hh1, mm1, ss1, hh2, mm2, ss2, diff;
-    size_t end; // where reading goes on
+    size_t end;        // where reading goes on
+    std::string stamp; // of a good entry: the next line's first 22 characters, where read
 };
 
 // The time entry right after the time label at `at`.
@@ -222,6 +252,12 @@ Entry timeEntry(const std::string& text, size_t at, const LogLayout& layout, boo
         twoDigits(two, layout.localMinuteAt, 59, e.mm2) && twoDigits(two, layout.localSecondAt, 59, e.ss2)) {
         e.kind = Entry::good;
         e.diff = fold((e.hh1 * 3600 + e.mm1 * 60 + e.ss1) - (e.hh2 * 3600 + e.mm2 * 60 + e.ss2));
+        // The next line's stamp, where the columns read hold it whole.
+        std::string read = text.substr(at, need);
+        size_t newline = read.find('\n');
+        if (newline != std::string::npos && read.size() - (newline + 1) >= 22 &&
+            read.find('\n', newline + 1) >= newline + 1 + 22)
+            e.stamp = read.substr(newline + 1, 22);
         return e;
     }
 
@@ -249,14 +285,7 @@ Entry timeEntry(const std::string& text, size_t at, const LogLayout& layout, boo
         e.kind = Entry::cut;
         return e;
     }
-    Fields stamp = {next, 2};
-    local.day = stamp.number(2, 99);
-    stamp.next("-");
-    local.month = stamp.oneOf(months, 12) + 1;
-    stamp.next("-");
-    local.year = stamp.number(4, 9999);
-    stamp.at = 14;
-    if (!clock(stamp, local))
+    if (!stampFields(next, local))
         return e;
     e.hh2 = local.hh;
     e.mm2 = local.mm;
@@ -270,16 +299,8 @@ Entry timeEntry(const std::string& text, size_t at, const LogLayout& layout, boo
     } else {
         if (!exists(local))
             return e;
-        struct tm tm = {};
-        tm.tm_year = local.year - 1900;
-        tm.tm_mon = local.month - 1;
-        tm.tm_mday = local.day;
-        tm.tm_hour = local.hh;
-        tm.tm_min = local.mm;
-        tm.tm_sec = local.ss;
-        tm.tm_isdst = -1;
-        time_t localInstant = mktime(&tm);
-        if (localInstant == static_cast<time_t>(-1))
+        long long localInstant;
+        if (!systemReading(local, localInstant))
             return e;
         long long remoteInstant = asUtc(remote) - (ownMailer ? 0 : zone);
         e.diff = fold(static_cast<int>((remoteInstant - localInstant) % 86400));
@@ -290,21 +311,91 @@ Entry timeEntry(const std::string& text, size_t at, const LogLayout& layout, boo
     }
     e.kind = Entry::good;
     e.end = newline + 1 + 22;
+    e.stamp = next;
     return e;
 }
 
 enum Waiting { forNothing, forTime, forVerdicts };
 
+// A stamp's local date and time: "= 22-Dec-2026 14:31:42", any tag.
+bool readStampText(const std::string& s, When& w) {
+    return s.size() == 22 && s[1] == ' ' && s[13] == ' ' && stampFields(s, w) && exists(w);
+}
+
+bool inWindow(const When& w, const Window& window) {
+    long long t;
+    return systemReading(w, t) && t >= window.from && t <= window.to;
+}
+
+bool stampInWindow(const std::string& stamp, const Window& window) {
+    When w;
+    return window.present && readStampText(stamp, w) && inWindow(w, window);
+}
+
+// A session of the node as the connections see it: one whose address line
+// names the node by its first word, or with a window, by a later one.
+struct NodeSession {
+    size_t labelEnd;
+    std::string addressStamp; // its address line's first 22 characters, where the label ends after them
+    std::string timeStamp;    // the stamp after its time label, where a good time entry gave one
+};
+
+const std::string connectionTexts[] = {"CONNECT ", "Using log file "};
+
+// Whether the node's sessions with a stamp in the window came over one
+// connection: none of the lines that begin one, `connections`, lies between
+// the address label of the first such session and that of the node's last
+// session. The first one in the window by its time entry alone must have an
+// address line within a day before the window, or one whose stamp cannot be
+// read.
+bool overOneConnection(const std::vector<NodeSession>& sessions,
+                       const std::vector<size_t>& connections, const Window& window) {
+    size_t first = 0;
+    bool byAddress = false;
+    for (; first < sessions.size(); first++) {
+        byAddress = stampInWindow(sessions[first].addressStamp, window);
+        if (byAddress || stampInWindow(sessions[first].timeStamp, window))
+            break;
+    }
+    if (first + 1 >= sessions.size())
+        return true;
+    When w;
+    if (!byAddress && readStampText(sessions[first].addressStamp, w) &&
+        asUtc(w) < window.from - 86400)
+        return false;
+    for (size_t c : connections)
+        if (c >= sessions[first].labelEnd && c < sessions.back().labelEnd)
+            return false;
+    return true;
+}
+
+bool anyInWindow(const std::vector<NodeSession>& sessions, const Window& window) {
+    for (const NodeSession& s : sessions)
+        if (stampInWindow(s.addressStamp, window) || stampInWindow(s.timeStamp, window))
+            return true;
+    return false;
+}
+
 } // namespace
 
 ScanResult referenceScan(const std::string& log, const char* first, const char* second,
-                         const LogLayout& layout) {
-    ScanResult result = {"", noSession, 0};
+                         const LogLayout& layout, const Window& window) {
+    ScanResult result = {"", noSession, 0, false, false, true};
     const std::string text = dosText(log);
+    const char* recorded = window.present ? window.recorded : "";
     Waiting waiting = forNothing;
     int sessionDiff = 0;
+    bool sessionListsRecorded = false;
     bool ownMailer = false, saidChecked = false, saidNoPassword = false, saidRefusal = false;
     int addressMatched = 0, timeMatched = 0, mailerMatched = 0;
+    std::vector<NodeSession> sessions;
+    std::vector<size_t> connections;
+
+    auto ended = [&]() {
+        result.inWindow = anyInWindow(sessions, window);
+        result.oneConnection = overOneConnection(sessions, connections, window);
+        return result;
+    };
 
     // The node's session with a time ends: does it count?
     auto endSession = [&]() {
@@ -317,12 +408,20 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
         } else {
             result.last = timed;
             result.diff = sessionDiff;
+            result.listsRecorded = sessionListsRecorded;
         }
         waiting = forNothing;
     };
 
     size_t at = 0;
     while (at < text.size()) {
+        // A line's text that begins a connection, where it is not read as
+        // part of an entry.
+        if (at >= stampWidth && text.find('\n', at - stampWidth) >= at &&
+            (at == stampWidth || text[at - stampWidth - 1] == '\n'))
+            for (const std::string& c : connectionTexts)
+                if (text.compare(at, c.size(), c) == 0)
+                    connections.push_back(at);
         if (waiting == forVerdicts && at - lineStart(text, at) == stampWidth) {
             Said said = saysNothing;
             size_t length = 0;
@@ -348,25 +447,53 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
                 continue;
             endSession();
             timeMatched = mailerMatched = 0;
-            std::string token;
+            size_t labelEnd = at;
+            size_t start = lineStart(text, at - addressLabel.size());
+            std::string stamp = labelEnd - start >= 22 ? text.substr(start, 22) : "";
+            // The separator, the first word, and with a window the line's
+            // other words, split by spaces.
+            std::vector<std::string> words(1);
+            char separator = '\0', after = '\0';
             if (at < text.size()) {
-                at++; // the separator
+                separator = text[at++];
                 while (at < text.size()) {
-                    char t = text[at++];
-                    if (t == ' ' || t == '\n')
+                    after = text[at++];
+                    if (after == ' ' || after == '\n')
                         break;
-                    token += t;
+                    words[0] += after;
                 }
             }
-            if (isAddress(token, first) || isAddress(token, second)) {
+            if (window.present && separator != '\n' && after == ' ') {
+                words.emplace_back();
+                while (at < text.size()) {
+                    char t = text[at++];
+                    if (t == '\n')
+                        break;
+                    if (t == ' ')
+                        words.emplace_back();
+                    else
+                        words.back() += t;
+                }
+            }
+            bool namesNode = false, namesRecorded = false;
+            for (size_t i = 1; i < words.size(); i++)
+                namesNode = namesNode || isAddress(words[i], first) || isAddress(words[i], second);
+            for (const std::string& word : words)
+                namesRecorded = namesRecorded || isAddress(word, recorded);
+            if (isAddress(words[0], first) || isAddress(words[0], second)) {
                 waiting = forTime;
                 result.last = noTime;
                 result.diff = 0;
+                result.listsRecorded = false;
+                sessionListsRecorded = namesRecorded;
                 ownMailer = saidChecked = saidNoPassword = saidRefusal = false;
+                sessions.push_back({labelEnd, stamp, ""});
             } else {
                 waiting = forNothing;
                 if (result.last == timed)
-                    result = {result.report, laterSession, 0};
+                    result = {result.report, laterSession, 0, false, false, true};
+                if (namesNode)
+                    sessions.push_back({labelEnd, stamp, ""});
             }
             continue;
         }
@@ -388,13 +515,14 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
         addressMatched = mailerMatched = 0;
         Entry e = timeEntry(text, at, layout, ownMailer);
         if (e.kind == Entry::cut)
-            return result; // the session gave no time
+            return ended(); // the session gave no time
         at = e.end;
         if (e.kind == Entry::bad) {
             result.report += "\n* Bad time entry, skipped\n";
             waiting = forNothing;
             continue;
         }
+        sessions.back().timeStamp = e.stamp;
         sessionDiff = e.diff;
         waiting = forVerdicts;
         char lines[160];
@@ -404,5 +532,5 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
         result.report += lines;
     }
     endSession();
-    return result;
+    return ended();
 }
