@@ -111,8 +111,9 @@ static bool wordsAt(const unsigned char* p, const unsigned char* end, const Addr
         static_cast<const unsigned char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
     if (!newline)
         return false;
+    // After the separator, which is neither a newline nor a carriage return.
     const unsigned char* lineEnd = newline[-1] == '\r' ? newline - 1 : newline;
-    if (lineEnd < p + 1 || memchr(p, '\r', static_cast<size_t>(lineEnd - p)))
+    if (memchr(p, '\r', static_cast<size_t>(lineEnd - p)))
         return false;
     listed = {false, false, false};
     bool first = true;

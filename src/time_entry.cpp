@@ -389,8 +389,9 @@ static void readFrom(Entry& e, int stop) {
         if (headLength > 0)
             memcpy(head, e.headAtStart, static_cast<size_t>(headLength));
     }
-    for (const unsigned char* p = from; headLength >= 0 && headLength < lineHeadKept && p < e.text + stop; p++)
-        head[headLength++] = *p;
+    for (const unsigned char* p = from; p < e.text + stop; p++)
+        if (headLength >= 0 && headLength < lineHeadKept)
+            head[headLength++] = *p;
     readAgain(e.log, e.text + stop, e.length - stop, before, head, headLength);
 }
 
