@@ -304,6 +304,8 @@ TEST(Record, TheAddressLineListsTheNode) {
                hubRecord + strangerRecord, now, sixHours + notRecorded, 5},
               {"the hub's own session steps", emsiSession("14:31:42", hubAddresses), hubRecord, now,
                stepped, 0},
+              {"a record with the IP bit is read like any other", emsiSession("14:31:42", hubAddresses),
+               recordOf(start, length, incoming | authenticated | overIp), now, stepped, 0},
               {"the hub's address among words split by more spaces",
                emsiSession("14:31:42", "2:50/0  2:5020/1\r"), hubRecord, now, stepped, 0}},
              lineLayout, "LINE_1.LOG", "UTC0", "2:50/0");
