@@ -6,8 +6,9 @@
 // byte 1 the block size (0 scans the bytes in place) in its low seven bits,
 // and in its high bit a window that holds every stamp, so that connections
 // are watched for from the first session of the node on; the rest is the
-// log. New York's zone has summer time: of a stamp's two readings, the
-// window picks the earlier, as the reference does.
+// log, whose length picks the window's recorded address. New York's zone has
+// summer time: of a stamp's two readings, the window picks the earlier, as
+// the reference does.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,15 +36,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tzset();
     }
     size_t block = data[1] & 0x7f;
-    const Window everyStamp = {true, 0, 40000000000LL};
-    const Window& window = data[1] & 0x80 ? everyStamp : noWindow;
+    static const char* const recorded[] = {"2:5020/1", "2:5020/1.5", "2:5020/10", "1:1/1"};
+    Window window = noWindow;
+    if (data[1] & 0x80) {
+        window = {true, 0, 40000000000LL, {}};
+        snprintf(window.recorded, sizeof window.recorded, "%s", recorded[size % 4]);
+    }
     std::string log(reinterpret_cast<const char*>(data) + 2, size - 2);
 
-    ScanResult want = referenceScan(log, first, second, layout);
+    ScanResult want = referenceScan(log, first, second, layout, window);
     ScanResult got = scanText(log, first, second, layout, block, window);
-    if (got.report != want.report || got.last != want.last || got.diff != want.diff) {
-        fprintf(stderr, "scanner and reference differ\nscanner:\n%s(%d, %d)\nreference:\n%s(%d, %d)\n",
-                got.report.c_str(), got.last, got.diff, want.report.c_str(), want.last, want.diff);
+    if (got.report != want.report || got.last != want.last || got.diff != want.diff ||
+        got.listsRecorded != want.listsRecorded || got.inWindow != want.inWindow ||
+        got.oneConnection != want.oneConnection) {
+        fprintf(stderr,
+                "scanner and reference differ\nscanner:\n%s(%d, %d, lists recorded %d, in window %d, "
+                "one connection %d)\nreference:\n%s(%d, %d, lists recorded %d, in window %d, one "
+                "connection %d)\n",
+                got.report.c_str(), got.last, got.diff, got.listsRecorded, got.inWindow,
+                got.oneConnection, want.report.c_str(), want.last, want.diff, want.listsRecorded,
+                want.inWindow, want.oneConnection);
         abort();
     }
     return 0;

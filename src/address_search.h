@@ -46,6 +46,61 @@ inline InPlace labelAt(const unsigned char* p, const unsigned char* end,
     return there;
 }
 
+// Whether the word of text surely differs from the address: its first bytes
+// differ, and no carriage return among them could hide the difference.
+inline bool surelyNot(const AddressStart& address, uint64_t text) {
+    if (address.mask == 0)
+        return true;
+    const uint64_t ones = 0x0101010101010101u;
+    uint64_t returns = text ^ (ones * '\r'); // a zero byte where a carriage return is
+    // A byte is taken for zero wrongly only above a real zero in the word:
+    // exact in the mask's bytes where the first byte is the lowest, and
+    // cautious where it is the highest.
+    uint64_t hidden = (returns - ones) & ~returns & (ones * 0x80) & address.mask;
+    return ((text ^ address.bytes) & address.mask) != 0 && hidden == 0;
+}
+
+// Whether no word after the first on the address line at `text` surely
+// names the node: the line ends in the block, with no carriage return but
+// the one before its newline, and the bytes after each of its spaces surely
+// differ from both addresses. Sixteen bytes at a time: such a line is short.
+inline bool noLaterWordNames(const OtherNode& other, const unsigned char* text,
+                             const unsigned char* end) {
+    const int width = 16;
+    const int reach = width + 8; // the bytes after a space are read as a word
+    for (const unsigned char* p = text + 1; end - p >= reach; p += width) {
+        bytes16 here = load<bytes16>(p);
+        uint32_t spaces = PortableTests<bytes16>::bits((bytes16)(here == ' '));
+        uint32_t breaks = PortableTests<bytes16>::bits((bytes16)((here == '\n') | (here == '\r')));
+        if (breaks != 0)
+            spaces &= (1u << __builtin_ctz(breaks)) - 1;
+        for (; spaces != 0; spaces &= spaces - 1) {
+            uint64_t word;
+            memcpy(&word, p + __builtin_ctz(spaces) + 1, sizeof word);
+            if (!surelyNot(other.one, word) || !surelyNot(other.two, word))
+                return false;
+        }
+        if (breaks != 0) {
+            const unsigned char* lineEnd = p + __builtin_ctz(breaks);
+            return *lineEnd == '\n' || lineEnd[1] == '\n';
+        }
+    }
+    return false;
+}
+
+// Whether the text after an address label in the block names another node.
+inline bool namesOther(const OtherNode& other, const unsigned char* text, const unsigned char* end) {
+    // The separator, then the address.
+    if (end - text > 8 && text[0] != '\r' && text[0] != '\n') {
+        uint64_t word;
+        memcpy(&word, text + 1, sizeof word);
+        if (surelyNot(other.one, word) && surelyNot(other.two, word) &&
+            (!other.laterWords || noLaterWordNames(other, text, end)))
+            return true;
+    }
+    return other.names(text, end, other.context);
+}
+
 // The first address label that starts in [p, stop), tested byte by byte.
 inline InPlace findAnyByByte(const unsigned char* p, const unsigned char* stop,
                              const unsigned char* end, const unsigned char*& start,

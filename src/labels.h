@@ -11,7 +11,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "mailer_log.h"
 #include "source.h"
@@ -66,38 +65,15 @@ struct AddressStart {
 // over without asking more: no session of the node has a time then that a
 // later one of another node would void. Most often the address's first
 // bytes tell; otherwise `names`, asked of the text that follows the label in
-// the block, tells so.
+// the block, tells so. Where `laterWords` is set, a later word of the line
+// that names the node makes a session of the node too: the first bytes of
+// each word tell most often, and `names` is asked otherwise.
 struct OtherNode {
     AddressStart one, two;
+    bool laterWords;
     bool (*names)(const unsigned char* text, const unsigned char* end, const void* context);
     const void* context;
 };
-
-// Whether the word of text surely differs from the address: its first bytes
-// differ, and no carriage return among them could hide the difference.
-inline bool surelyNot(const AddressStart& address, uint64_t text) {
-    if (address.mask == 0)
-        return true;
-    const uint64_t ones = 0x0101010101010101u;
-    uint64_t returns = text ^ (ones * '\r'); // a zero byte where a carriage return is
-    // A byte is taken for zero wrongly only above a real zero in the word:
-    // exact in the mask's bytes where the first byte is the lowest, and
-    // cautious where it is the highest.
-    uint64_t hidden = (returns - ones) & ~returns & (ones * 0x80) & address.mask;
-    return ((text ^ address.bytes) & address.mask) != 0 && hidden == 0;
-}
-
-// Whether the text after an address label in the block names another node.
-inline bool namesOther(const OtherNode& other, const unsigned char* text, const unsigned char* end) {
-    // The separator, then the address.
-    if (end - text > 8 && text[0] != '\r' && text[0] != '\n') {
-        uint64_t word;
-        memcpy(&word, text + 1, sizeof word);
-        if (surelyNot(other.one, word) && surelyNot(other.two, word))
-            return true;
-    }
-    return other.names(text, end, other.context);
-}
 
 // What the labels that the search went on past said.
 struct Passed {

@@ -54,9 +54,12 @@ bool readStamp(const LineStamp& stamp, StampDays& last, Moment& local, long long
 struct Window {
     bool present;
     long long from, to; // both inclusive
+    // The recorded address as the log writes it, "zone:net/node" with
+    // ".point" when the point is not 0; empty where there is no record.
+    char recorded[24];
 };
 
-inline constexpr Window noWindow = {false, 0, 0};
+inline constexpr Window noWindow = {false, 0, 0, {}};
 
 inline bool holds(const Window& w, long long t) { return w.present && t >= w.from && t <= w.to; }
 

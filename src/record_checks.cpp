@@ -23,7 +23,8 @@ RecordCheck checkRecord(const Recorded& recorded, Instant now) {
 RecordCheck checkSession(const Recorded& recorded, const ScanOutcome& found) {
     Moment local;
     long long instant;
-    if (!readStamp(found.stamp, local) || !readingInWindow(local, recorded.window, instant))
+    if (!readStamp(found.stamp, local) || !readingInWindow(local, recorded.window, instant) ||
+        !found.listsRecorded)
         return notTheLogsSession;
     if (!found.oneConnection)
         return severalConnections;

@@ -76,15 +76,71 @@ static Token tokenInPlace(Source& log, const Candidate& one, const Candidate& tw
     return tokenAt(log.next, log.end, one, two, log.next);
 }
 
-// The addresses a scan looks for.
+// The addresses a scan looks for: the node's, and where there is a window,
+// the recorded one. With a window, every word of an address line is read.
 struct Addresses {
-    Candidate one, two;
+    Candidate one, two, recorded;
+    bool laterWords;
 };
 
+// What the words of an address line that counts name: the first word and
+// the later ones, each split off by a space up to the line's end.
+struct Listed {
+    bool node;     // the first word is one of the node's addresses
+    bool later;    // a later word is
+    bool recorded; // a word is the recorded address
+};
+
+static void noteWord(Listed& listed, bool first, bool node, bool recorded) {
+    if (first)
+        listed.node = node;
+    else
+        listed.later = listed.later || node;
+    listed.recorded = listed.recorded || recorded;
+}
+
+// The separator after the address label at p, then the line's words, in
+// place: where the line lies in the block up to its newline, with no
+// carriage return but the one before it. `next` is then past the newline;
+// otherwise nothing is read.
+static bool wordsAt(const unsigned char* p, const unsigned char* end, const Addresses& a,
+                    Listed& listed, const unsigned char*& next) {
+    if (p == end || *p == '\r' || *p == '\n')
+        return false;
+    const unsigned char* newline =
+        static_cast<const unsigned char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+    if (!newline)
+        return false;
+    // After the separator, which is neither a newline nor a carriage return.
+    const unsigned char* lineEnd = newline[-1] == '\r' ? newline - 1 : newline;
+    if (memchr(p, '\r', static_cast<size_t>(lineEnd - p)))
+        return false;
+    listed = {false, false, false};
+    bool first = true;
+    for (const unsigned char* word = p + 1;; first = false) {
+        const unsigned char* space = static_cast<const unsigned char*>(
+            memchr(word, ' ', static_cast<size_t>(lineEnd - word)));
+        const unsigned char* stop = space ? space : lineEnd;
+        size_t length = stop - word;
+        noteWord(listed, first, matches(a.one, word, length) || matches(a.two, word, length),
+                 matches(a.recorded, word, length));
+        if (!space)
+            break;
+        word = space + 1;
+    }
+    next = newline + 1;
+    return true;
+}
+
+// Whether the address label at `text` is passed over: its first word names
+// another node, and with a window, no later word names the node.
 static bool namesOtherNode(const unsigned char* text, const unsigned char* end, const void* context) {
     const Addresses* addresses = static_cast<const Addresses*>(context);
     const unsigned char* next;
-    return tokenAt(text, end, addresses->one, addresses->two, next) == otherToken;
+    if (!addresses->laterWords)
+        return tokenAt(text, end, addresses->one, addresses->two, next) == otherToken;
+    Listed listed;
+    return wordsAt(text, end, *addresses, listed, next) && !listed.node && !listed.later;
 }
 
 // The first characters of the address `can` looks for.
@@ -118,6 +174,33 @@ static bool readToken(Source& log, const Candidate& one, const Candidate& two) {
         length++;
     }
     return spelled(first, length) || spelled(second, length);
+}
+
+// Reads the separator and every word of the line, through its newline. A
+// label that ends its line has no words; its first word is read from the next
+// line, as readToken reads it, and only that one, so that the rest of that
+// line is searched as before.
+static Listed readWords(Source& log, const Addresses& a) {
+    Listed listed = {false, false, false};
+    if (wordsAt(log.next, log.end, a, listed, log.next))
+        return listed;
+    int separator = nextChar(log);
+    if (separator < 0)
+        return listed;
+    int c = ' ';
+    for (bool first = true; c == ' ' && (first || separator != '\n'); first = false) {
+        Candidate one = a.one, two = a.two, recorded = a.recorded;
+        size_t length = 0;
+        for (c = nextChar(log); c >= 0 && c != ' ' && c != '\n'; c = nextChar(log)) {
+            feed(one, length, c);
+            feed(two, length, c);
+            feed(recorded, length, c);
+            length++;
+        }
+        noteWord(listed, first, spelled(one, length) || spelled(two, length),
+                 spelled(recorded, length));
+    }
+    return listed;
 }
 
 // Appends the decimal digits of n, with no leading zeros, its sign if any.
@@ -205,6 +288,7 @@ static void printTimes(const EntryTimes& t, Printed& printed) {
 // The node's latest session, as far as it has been read.
 struct Session {
     bool fromOwnMailer; // its mailer is this very one
+    bool listsRecorded; // its address line lists the recorded address
     int diff;           // once its time entry is read
     LineStamp stamp;    // the line's after its time label, once its time entry is read
     unsigned verdicts;  // a bit for each verdict that the mailer's phrases said of it
@@ -246,7 +330,8 @@ static void sessionInWindow(Connections& c, bool fromAddress) {
 }
 
 // At the address label of a session of the node, whose line's stamp is
-// `stamp`.
+// `stamp`. A session that lists the node as a later word has no time entry
+// that the scan reads: its address line's stamp alone counts.
 static void nodeSessionBegins(Connections& c, const LineStamp& stamp, StampDays& days,
                               const Window& window, long long counted) {
     const long long farBefore = 86400; // more than any zone's offset
@@ -293,15 +378,18 @@ static ScanOutcome ended(ScanOutcome outcome, const Connections& connections, co
     return outcome;
 }
 
-static ScanOutcome outcomeOf(LastSession last, int diff = 0, LineStamp stamp = {}) {
-    return {last, diff, stamp, true, false, {}, 0};
+static ScanOutcome outcomeOf(LastSession last, int diff = 0, LineStamp stamp = {},
+                             bool listsRecorded = false) {
+    return {last, diff, stamp, listsRecorded, true, false, {}, 0};
 }
 
 static ScanOutcome scanPrinting(Source& log, const char* first, const char* second,
                                 const LogLayout& layout, const Window& window, Printed& out) {
-    const Addresses addresses = {candidate(first), candidate(second)};
-    const OtherNode other = {startOf(addresses.one), startOf(addresses.two), namesOtherNode,
-                             &addresses};
+    const Addresses addresses = {candidate(first), candidate(second),
+                                 candidate(window.present ? window.recorded : nullptr),
+                                 window.present};
+    const OtherNode other = {startOf(addresses.one), startOf(addresses.two), addresses.laterWords,
+                             namesOtherNode, &addresses};
     ScanOutcome outcome = outcomeOf(noSession);
     Looking looking = addressesOnly; // what the node's latest session waits for
     Session session = {};
@@ -321,7 +409,7 @@ static ScanOutcome scanPrinting(Source& log, const char* first, const char* seco
         // session before it; of a session judged so, whatever address comes
         // next is found here, not passed over.
         if (looking == alsoVerdicts && judged(session, out))
-            outcome = outcomeOf(timed, session.diff, session.stamp);
+            outcome = outcomeOf(timed, session.diff, session.stamp, session.listsRecorded);
         if (label == endOfLog)
             return ended(outcome, connections, out);
         if (label == addressLabel) {
@@ -329,17 +417,21 @@ static ScanOutcome scanPrinting(Source& log, const char* first, const char* seco
             if (window.present)
                 stamp.there = lineHead(log, log.next, stamp.text);
             looking = addressesOnly;
-            if (readToken(log, addresses.one, addresses.two)) {
+            Listed listed = window.present
+                                ? readWords(log, addresses)
+                                : Listed{readToken(log, addresses.one, addresses.two), false, false};
+            if (listed.node) {
                 outcome = outcomeOf(noTime);
                 looking = alsoTime;
                 session = {};
+                session.listsRecorded = listed.recorded;
                 if (!out.out)
                     out.used = 0; // only the latest session's lines are kept
-                if (window.present)
-                    nodeSessionBegins(connections, stamp, days, window, counted);
             } else if (outcome.last == timed) {
                 outcome = outcomeOf(laterSession);
             }
+            if (listed.node || listed.later)
+                nodeSessionBegins(connections, stamp, days, window, counted);
             continue;
         }
         EntryTimes t;

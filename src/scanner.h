@@ -24,8 +24,13 @@ struct ScanOutcome {
     int diff; // remote minus local in seconds, when `last` is timed; else 0
     // When `last` is timed: the stamp of the line after its time label's.
     LineStamp stamp;
+    // When `last` is timed: whether a word of its address line is the
+    // window's recorded address.
+    bool listsRecorded;
     // Whether every session of the node with a stamp in the window came over
-    // the connection of its last one; always where there is no window.
+    // the connection of its last one; always where there is no window. Here,
+    // and for `inWindow`, a session of the node is also one whose address
+    // line lists the node as a later word, by that line's stamp.
     bool oneConnection;
     // Whether the log shows a session of the node with a stamp in the
     // window, whatever its time entry and verdict.

@@ -109,9 +109,15 @@ RecordSearch lastRecordOf(FILE* records, const NodeAddress& first, const NodeAdd
 }
 
 // A modem session logs its data during the handshake, up to a minute before
-// the record's start.
+// the record's start. The record's address is written as the log writes the
+// remote's addresses.
 static Window windowOf(const SessionRecord& r) {
-    return {true, static_cast<long long>(r.start) - 60, endOf(r) + 2};
+    Window window = {true, static_cast<long long>(r.start) - 60, endOf(r) + 2, {}};
+    int length = snprintf(window.recorded, sizeof window.recorded, "%u:%u/%u", unsigned{r.zone},
+                          unsigned{r.net}, unsigned{r.node});
+    if (r.point != 0)
+        snprintf(window.recorded + length, sizeof window.recorded - length, ".%u", unsigned{r.point});
+    return window;
 }
 
 Recorded recordOfNode(const char* logPath, const char* first, const char* second,

@@ -148,17 +148,21 @@ static void carryHead(Source& src) {
     src.headLength = headFrom(src.head, src.headLength, line, src.end);
 }
 
-bool lineHead(const Source& src, const unsigned char* at, unsigned char head[lineHeadKept]) {
+int lineHeadBefore(const Source& src, const unsigned char* at, unsigned char head[lineHeadKept]) {
     const unsigned char* line = lineStartIn(src.start, at);
     int kept = 0;
     if (!line) {
         if (!src.headKnown)
-            return false;
+            return -1;
         memcpy(head, src.head, static_cast<size_t>(src.headLength));
         kept = src.headLength;
         line = src.start;
     }
-    return headFrom(head, kept, line, at) == lineHeadKept;
+    return headFrom(head, kept, line, at);
+}
+
+bool lineHead(const Source& src, const unsigned char* at, unsigned char head[lineHeadKept]) {
+    return lineHeadBefore(src, at, head) == lineHeadKept;
 }
 
 // Hands out up to a block of held Ctrl-Z bytes, which text was found to follow.
@@ -170,7 +174,8 @@ static void handOutCtrlZ(Source& src) {
     startBlock(src, ctrlZs, ctrlZs + n);
 }
 
-void readAgain(Source& src, const unsigned char* text, size_t length, LineState before) {
+void readAgain(Source& src, const unsigned char* text, size_t length, LineState before,
+               const unsigned char* head, int headLength) {
     static unsigned char again[2 * maxReadAgain];
     unsigned char joined[sizeof again];
     memcpy(joined, text, length);
@@ -191,7 +196,10 @@ void readAgain(Source& src, const unsigned char* text, size_t length, LineState 
     startBlock(src, again, again + length);
     src.line = before;
     // The text starts inside a line whose first characters were read before.
-    src.headKnown = false;
+    src.headKnown = headLength >= 0;
+    src.headLength = headLength >= 0 ? headLength : 0;
+    if (headLength > 0)
+        memcpy(src.head, head, static_cast<size_t>(headLength));
 }
 
 bool refill(Source& src) {

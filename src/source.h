@@ -48,12 +48,16 @@ struct Source {
     // into this one, carriage returns dropped: for reading its stamp.
     unsigned char head[lineHeadKept];
     int headLength;
-    bool headKnown; // false within text read again, which starts inside a line
+    bool headKnown; // false within text read again whose line's first characters were not known
 };
 
-// The first `lineHeadKept` characters of the line that `at`, a point of
-// the current block, lies in, carriage returns dropped, where they all come
-// before `at`; false where fewer do or they are not known.
+// The first characters of the line that `at`, a point of the current block,
+// lies in, carriage returns dropped, up to `lineHeadKept` of them as far as
+// they come before `at`: how many, or -1 where they are not known.
+int lineHeadBefore(const Source& src, const unsigned char* at, unsigned char head[lineHeadKept]);
+
+// The same where all `lineHeadKept` of them come before `at`; false where
+// fewer do or they are not known.
 bool lineHead(const Source& src, const unsigned char* at, unsigned char head[lineHeadKept]);
 
 // A log held in memory (tests, fuzzing).
@@ -85,10 +89,13 @@ const unsigned char* firstField(bool spaceBefore, const unsigned char* from, con
 LineState followedBy(LineState line, const unsigned char* from, const unsigned char* to);
 
 // Hands out `length` characters of text already read once more, before the
-// rest of the log; `before` is the line as it stood before them. At most
-// maxReadAgain characters, and none of them a carriage return.
+// rest of the log; `before` is the line as it stood before them, and `head`
+// the first `headLength` characters of that line before them, up to
+// lineHeadKept, or -1 where they are not known. At most maxReadAgain
+// characters, and none of them a carriage return.
 inline constexpr size_t maxReadAgain = 256;
-void readAgain(Source& src, const unsigned char* text, size_t length, LineState before);
+void readAgain(Source& src, const unsigned char* text, size_t length, LineState before,
+               const unsigned char* head, int headLength);
 
 // The next character of the text, or -1 at the end of the log.
 inline int nextChar(Source& src) {

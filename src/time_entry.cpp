@@ -23,19 +23,23 @@ struct Entry {
     const unsigned char* start; // where the entry began in the log's block
     bool startSeen;             // `lineAtStart` holds the line before `start`
     LineState lineAtStart;
+    unsigned char headAtStart[lineHeadKept]; // the line's first characters before `start`
+    int headAtStartLength;                    // how many; -1 where they are not known
     unsigned char text[maxReadAgain]; // not cleared: nothing reads it past `length`
     int length;    // characters kept
     int newlineAt; // where the time label's line ends in `text`; -1 before that
 
     explicit Entry(Source& from)
-        : log(from), start(from.next), startSeen(false), lineAtStart(), length(0), newlineAt(-1) {}
+        : log(from), start(from.next), startSeen(false), lineAtStart(), headAtStartLength(-1),
+          length(0), newlineAt(-1) {}
 };
 
-// The line as it stood before the entry, worked out at the latest before the
-// block it began in is left.
+// The line as it stood before the entry, and its first characters, worked
+// out at the latest before the block it began in is left.
 static const LineState& lineAtStart(Entry& e) {
     if (!e.startSeen) {
         e.lineAtStart = followedBy(e.log.line, e.log.lineAt, e.start);
+        e.headAtStartLength = lineHeadBefore(e.log, e.start, e.headAtStart);
         e.startSeen = true;
     }
     return e.lineAtStart;
@@ -364,11 +368,29 @@ static TimeEntry readShape(Entry& e, bool fromOwnMailer, LocalDay& day, const Wi
     return goodTime;
 }
 
-// Hands what was read past `stop` to the scan again.
+// Hands what was read past `stop` to the scan again, with the first
+// characters of its line: from the entry's text where the line began in it,
+// else from before the entry.
 static void readFrom(Entry& e, int stop) {
-    if (stop < e.length)
-        readAgain(e.log, e.text + stop, e.length - stop,
-                  followedBy(lineAtStart(e), e.text, e.text + stop));
+    if (stop >= e.length)
+        return;
+    LineState before = followedBy(lineAtStart(e), e.text, e.text + stop);
+    unsigned char head[lineHeadKept];
+    int headLength = 0;
+    const unsigned char* newline = nullptr;
+    for (const unsigned char* p = e.text + stop; p > e.text && !newline; p--)
+        if (p[-1] == '\n')
+            newline = p - 1;
+    const unsigned char* from = newline ? newline + 1 : e.text;
+    if (!newline) {
+        headLength = e.headAtStartLength;
+        if (headLength > 0)
+            memcpy(head, e.headAtStart, static_cast<size_t>(headLength));
+    }
+    for (const unsigned char* p = from; p < e.text + stop; p++)
+        if (headLength >= 0 && headLength < lineHeadKept)
+            head[headLength++] = *p;
+    readAgain(e.log, e.text + stop, e.length - stop, before, head, headLength);
 }
 
 // The times at the layout's columns of the entry's first characters, when

@@ -96,6 +96,9 @@ TEST(IpLogs, TheLogThatShowsTheNodeDecides) {
          now,
          in("IP_2.LOG") + entry + "\n* Session not password-protected, skipped\n" +
              "* No time from the last session, clock left alone\n", 5},
+        {"the hub's session, its address line listing 2:50/0 first, and a forgery in another log",
+         {{"IP_1.LOG", binkpSession("14:31:42", "2:50/0 2:5020/1")}, {"IP_2.LOG", forgedInIdle}},
+         now, twoConnections, 5},
         {"another log's older session of the node is no candidate",
          {{"IP_1.LOG", session}, {"IP_2.LOG", binkpSession("14:20:00")}}, now, stepped, 0},
     });

@@ -206,6 +206,10 @@ struct Maker {
     std::string forged(const RandomLog& log) {
         std::string f = "x";
         f += lineEnd;
+        if (below(2)) {
+            f += "  22-Dec-2026 14:31:42 CONNECT From 198.51.100.9 #41000";
+            f += lineEnd;
+        }
         f += "= 22-Dec-2026 14:31:42    Address : ";
         f += below(2) ? log.first : others[below(10)];
         f += lineEnd;
@@ -220,14 +224,38 @@ struct Maker {
         return f;
     }
 
+    // The mailer's line that begins a connection, or a near miss of one.
+    void connectionLine() {
+        const char* const starts[] = {"CONNECT From 192.0.2.7 #24554", "Using log file IP_1.LOG",
+                                      "CONNECT 33600/ARQ/V34", "CONNECT", " CONNECT x",
+                                      "Using log fileIP_2.LOG"};
+        mailerStamp(" ^"[below(2)]);
+        text += starts[below(6)];
+        text += lineEnd;
+    }
+
+    // An address line's words: the session's address, alone or with others
+    // after it, or after another address, as a hub lists its own.
+    std::string addressWords(const RandomLog& log, const char* address) {
+        std::string words = address;
+        switch (below(6)) {
+        case 0: case 1: case 2: return words;
+        case 3: return words + " 2:5020/1.1@fidonet";
+        case 4: return std::string(others[below(10)]) + (below(4) ? " " : "  ") + words;
+        default: return words + " " + (below(2) ? log.first : others[below(10)]) + (below(3) ? "" : " ");
+        }
+    }
+
     // A whole session as the mailer writes it: data lines, the time and the
     // stamp of the moment, then its verdicts.
     void mailerSession(const RandomLog& log) {
         int pick = below(8);
         const char* address = pick < 4 ? log.first : pick == 4 && log.second ? log.second : others[below(10)];
+        if (below(3) == 0)
+            connectionLine();
         if (below(2))
             mailerLine('=', "Station", "Moscow Hub");
-        mailerLine('=', "Address", std::string(address) + (below(2) ? " 2:5020/1.1@fidonet" : ""));
+        mailerLine('=', "Address", addressWords(log, address));
         if (below(3) == 0)
             mailerLine(':', "SysOp", below(2) ? forged(log) : "Olga from Moscow");
         if (below(2))
@@ -326,20 +354,26 @@ RandomLog sessionLog(unsigned seed) {
                                   "Mailer : x", "Password-protected session", "Encrypted (",
                                   "Non-password session", "Remote presented ", "Err: ", "Received",
                                   "Password failure?", " :", ":", "A", "T", "M", "E", "P", "R", "\r",
-                                  "22-Dec-2026 14:31:52", "Tue, 22 Dec 2026 14:31:52 +0300"};
+                                  "22-Dec-2026 14:31:52", "Tue, 22 Dec 2026 14:31:52 +0300",
+                                  "CONNECT ", "Using log file ", "C", "U",
+                                  "Address : 2:5020/7 2:5020/1", "Address : 2:5020/7  2:5020/1 "};
+    const char* const connections[] = {"CONNECT From 192.0.2.7 #24554", "Using log file IP_1.LOG",
+                                       "CONNECT", "Using log fil"};
     std::string& text = maker.text;
     int sessions = 1 + maker.below(4);
     for (int s = 0; s < sessions; s++) {
-        maker.mailerLine('=', "Address", maker.below(4) ? "2:5020/1" : "2:5020/7");
+        const char* const addresses[] = {"2:5020/1", "2:5020/1", "2:5020/1 2:5020/7", "2:5020/7",
+                                         "2:5020/7 2:5020/1", "2:5020/7 2:5020/1 "};
+        maker.mailerLine('=', "Address", addresses[maker.below(6)]);
         if (maker.below(3))
             maker.mailerLine(':', "Mailer", maker.below(2) ? "Argus/3.210/" : "binkd/1.1a");
         maker.mailerLine('=', "Time", maker.below(2) ? "22-Dec-2026 14:31:52" : "Tue, 22 Dec 2026 14:31:52 +0300");
         int lines = maker.below(40);
         for (int l = 0; l < lines; l++) {
             switch (maker.below(4)) {
-            case 0: // a stamp and a phrase or a near miss of one
+            case 0: // a stamp and a phrase or a line that begins a connection, or a near miss
                 maker.mailerStamp(" *"[maker.below(2)]);
-                text += pieces[5 + maker.below(7)];
+                text += maker.below(4) ? pieces[5 + maker.below(7)] : connections[maker.below(4)];
                 break;
             case 1: // text of any length, pieces at any column
                 for (int n = maker.below(5); n > 0; n--) {

@@ -45,11 +45,12 @@ inline std::string binkpSession(const std::string& time, const std::string& addr
            line(' ', time, "Session completed successfully");
 }
 
-// The same over EMSI on a modem line.
-inline std::string emsiSession(const std::string& time) {
+// The same over EMSI on a modem line, its remote's clock at `remoteTime`.
+inline std::string emsiSession(const std::string& time, const std::string& address = "2:5020/1",
+                               const std::string& remoteTime = "22-Dec-2026 14:31:52") {
     return line('^', time, "CONNECT 33600/ARQ/V34/LAPM/V42BIS") +
-           dataLine('=', date, time, "Address", "2:5020/1") +
-           dataLine('=', date, time, "Time", "22-Dec-2026 14:31:52") +
+           dataLine('=', date, time, "Address", address) +
+           dataLine('=', date, time, "Time", remoteTime) +
            line(' ', time, "Remote has 0b of mail and 0b of files for us") +
            line(' ', time, "Password-protected session (auth=CRAM-MD5)") +
            line(' ', time, "Session completed successfully");

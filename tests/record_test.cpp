@@ -22,8 +22,10 @@ struct Case {
     int status;
 };
 
+// The node named by 2:5020/1, and by `second` too where it is given.
 void runCases(const std::vector<Case>& cases, const LogLayout& layout,
-              const std::string& logName = "IP_1.LOG", const char* zone = "UTC0") {
+              const std::string& logName = "IP_1.LOG", const char* zone = "UTC0",
+              const char* second = nullptr) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         Folder folder;
@@ -32,7 +34,10 @@ void runCases(const std::vector<Case>& cases, const LogLayout& layout,
             folder.put("binary_log", c.records);
         FakeClock clock;
         clock.now = c.now;
-        DriverRun r = runWith({"korvan", log, "2:5020/1"}, clock, nullptr, layout, zone);
+        std::vector<std::string> args = {"korvan", log, "2:5020/1"};
+        if (second)
+            args.push_back(second);
+        DriverRun r = runWith(args, clock, nullptr, layout, zone);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(afterHeader(r.report), c.report + bottom);
         bool steps = c.report.find("* New date") != std::string::npos;
@@ -122,16 +127,16 @@ TEST(Record, ModemLineToo) {
              lineLayout, "LINE_1.LOG");
 }
 
+// A stranger takes the freed log as the node's session ends, and its first
+// M_NUL forges a session of the node an hour ahead.
+const std::string stranger = line(' ', "14:32:05", "Using log file IP_1.LOG") +
+                             line('^', "14:32:05", "CONNECT From 198.51.100.9 #41000") +
+                             line(' ', "14:32:05", "     M_NUL : SYS x") +
+                             forged("14:31:50", "Tue, 22 Dec 2026 15:31:52 +0000");
+const std::string forgedEntry = "\nremote time 15:31:52\n local time 14:31:50\n  diff time 3602 sec\n";
+
 TEST(Record, OneConnectionShowsTheNodeAtItsRecordedTime) {
     const std::string session = binkpSession("14:31:42");
-    // A stranger takes the freed log as the node's session ends, and its
-    // first M_NUL forges a session of the node an hour ahead.
-    const std::string stranger = line(' ', "14:32:05", "Using log file IP_1.LOG") +
-                                 line('^', "14:32:05", "CONNECT From 198.51.100.9 #41000") +
-                                 line(' ', "14:32:05", "     M_NUL : SYS x") +
-                                 forged("14:31:50", "Tue, 22 Dec 2026 15:31:52 +0000");
-    const std::string forgedEntry =
-        "\nremote time 15:31:52\n local time 14:31:50\n  diff time 3602 sec\n";
     // The node's own attempt, aborted, over another connection.
     const std::string attempt = line(' ', "14:31:00", "Using log file IP_1.LOG") +
                                 line('^', "14:31:00", "CONNECT To 192.0.2.7") +
@@ -258,6 +263,58 @@ TEST(Record, ForgeriesAndOldSessionsNeverStep) {
               {"a rerun with no new session", binkpSession("14:31:42"), nodeRecord, end + 600,
                entry + endedAgo(600), 5}},
              ipLayout);
+}
+
+// A hub lists 2:50/0 2:5020/1 and holds a password for 2:5020/1 alone: the
+// mailer records its sessions as 2:5020/1, though its address line begins
+// with 2:50/0. Another node, 2:5020/999, holds a password of its own.
+const std::string hubAddresses = "2:50/0 2:5020/1";
+const std::string hubRecord = recordOf(start, length, incoming | authenticated);
+const std::string strangerRecord = recordOf(start, length, incoming | authenticated, 999);
+
+TEST(Record, TheAddressLineListsTheNode) {
+    const std::string hub = binkpSession("14:31:42", hubAddresses);
+    const std::string noSession = "* No session of the node in the log\n";
+    runCases({{"the hub's session over IP, and a forgery over another connection after it",
+               hub + stranger, hubRecord, now, forgedEntry + twoConnections, 5},
+              {"the hub's session alone does not count", hub, hubRecord, now, noSession, 4},
+              {"a record with the IP bit, which the mailer never sets, is read like any other",
+               binkpSession("14:31:42"), recordOf(start, length, incoming | authenticated | overIp),
+               now, stepped, 0}},
+             ipLayout);
+    // A point is written after its node.
+    const std::string pointRecord = recordOf(start, length, incoming | authenticated, 1, 1);
+    runCases({{"the session lists the recorded point", binkpSession("14:31:42", "2:5020/1 2:5020/1.1"),
+               pointRecord, now, stepped, 0},
+              {"a session of the node alone, the point recorded", binkpSession("14:31:42"),
+               pointRecord, now, entry + notRecorded, 5}},
+             ipLayout, "IP_1.LOG", "UTC0", "2:5020/1.1");
+    // Both addresses named, as the hub's session needs.
+    runCases({{"the hub's session steps", hub, hubRecord, now, stepped, 0},
+              {"its later word is compared whole", binkpSession("14:31:42", "2:50/0 2:5020/10"),
+               hubRecord, now, entry + notRecorded, 5},
+              {"a stranger that lists 2:50/0 first, recorded as itself, the hub's record beside",
+               binkpSession("14:31:42", "2:50/0 2:5020/999"), strangerRecord + hubRecord, now,
+               entry + notRecorded, 5}},
+             ipLayout, "IP_1.LOG", "UTC0", "2:50/0");
+    // On a modem line: the stranger calls while the hub's session runs over
+    // IP, six hours ahead; the hub's session ends later and starts the
+    // post-processor, which names this line's log.
+    const std::string strangerOnLine =
+        emsiSession("14:31:42", "2:50/0 2:5020/999", "22-Dec-2026 20:31:52");
+    const std::string sixHours =
+        "\nremote time 20:31:52\n local time 14:31:42\n  diff time 21610 sec\n";
+    runCases({{"the stranger, its record before the hub's", strangerOnLine,
+               strangerRecord + hubRecord, now, sixHours + notRecorded, 5},
+              {"the stranger, its record after the hub's", strangerOnLine,
+               hubRecord + strangerRecord, now, sixHours + notRecorded, 5},
+              {"the hub's own session steps", emsiSession("14:31:42", hubAddresses), hubRecord, now,
+               stepped, 0},
+              {"a record with the IP bit is read like any other", emsiSession("14:31:42", hubAddresses),
+               recordOf(start, length, incoming | authenticated | overIp), now, stepped, 0},
+              {"the hub's address among words split by more spaces",
+               emsiSession("14:31:42", "2:50/0  2:5020/1\r"), hubRecord, now, stepped, 0}},
+             lineLayout, "LINE_1.LOG", "UTC0", "2:50/0");
 }
 
 // New York's zone, its rules written out: 1 Nov 2026 repeats 01:00 to 01:59.

@@ -300,12 +300,13 @@ bool binkp(Fields& f, When& w, int& zone) {
 struct Entry {
     enum { cut, bad, good } kind;
     int hh1, mm1, ss1, hh2, mm2, ss2, diff;
-    size_t end; // where reading goes on
+    size_t end;        // where reading goes on
+    std::string stamp; // of a good entry: the next line's first 22 characters, where read
 };
 
 // The time entry right after the time label at `at`.
 Entry timeEntry(const std::string& text, size_t at, const LogLayout& layout, bool ownMailer) {
-    Entry e = {Entry::bad, 0, 0, 0, 0, 0, 0, 0, 0};
+    Entry e = {Entry::bad, 0, 0, 0, 0, 0, 0, 0, 0, {}};
     size_t need = layout.timeSkip + layout.firstBlockLength + layout.secondBlockLength;
     if (text.size() - at < need) {
         e.kind = Entry::cut;
@@ -330,6 +331,12 @@ Entry timeEntry(const std::string& text, size_t at, const LogLayout& layout, boo
             text.substr(newline + 1, 22).find('\n') == std::string::npos &&
             stampTime(text.substr(newline + 1, 22), local))
             e.diff = timeOfDayDiff(local, e.hh1, e.mm1, e.ss1, e.diff);
+        // The next line's stamp, where the columns read hold it whole.
+        std::string read = text.substr(at, need);
+        size_t readNewline = read.find('\n');
+        if (readNewline != std::string::npos && read.size() - (readNewline + 1) >= 22 &&
+            read.find('\n', readNewline + 1) >= readNewline + 1 + 22)
+            e.stamp = read.substr(readNewline + 1, 22);
         return e;
     }
 
@@ -382,21 +389,95 @@ Entry timeEntry(const std::string& text, size_t at, const LogLayout& layout, boo
     }
     e.kind = Entry::good;
     e.end = newline + 1 + 22;
+    e.stamp = next;
     return e;
 }
 
 enum Waiting { forNothing, forTime, forVerdicts };
 
+// A stamp's local date and time: "= 22-Dec-2026 14:31:42", any tag.
+bool readStampText(const std::string& s, When& w) {
+    return s.size() == 22 && s[1] == ' ' && s[13] == ' ' && stampTime(s, w) && exists(w);
+}
+
+// Whether any reading of the local time lies in the window; a time that the
+// zone skips has none.
+bool inWindow(const When& w, const Window& window) {
+    for (long long t : readingsOf(w))
+        if (t >= window.from && t <= window.to)
+            return true;
+    return false;
+}
+
+bool stampInWindow(const std::string& stamp, const Window& window) {
+    When w;
+    return window.present && readStampText(stamp, w) && inWindow(w, window);
+}
+
+// A session of the node as the connections see it: one whose address line
+// names the node by its first word, or with a window, by a later one.
+struct NodeSession {
+    size_t labelEnd;
+    std::string addressStamp; // its address line's first 22 characters, where the label ends after them
+    std::string timeStamp;    // the stamp after its time label, where a good time entry gave one
+};
+
+const std::string connectionTexts[] = {"CONNECT ", "Using log file "};
+
+// Whether the node's sessions with a stamp in the window came over one
+// connection: none of the lines that begin one, `connections`, lies between
+// the address label of the first such session and that of the node's last
+// session. The first one in the window by its time entry alone must have an
+// address line within a day before the window, or one whose stamp cannot be
+// read.
+bool overOneConnection(const std::vector<NodeSession>& sessions,
+                       const std::vector<size_t>& connections, const Window& window) {
+    size_t first = 0;
+    bool byAddress = false;
+    for (; first < sessions.size(); first++) {
+        byAddress = stampInWindow(sessions[first].addressStamp, window);
+        if (byAddress || stampInWindow(sessions[first].timeStamp, window))
+            break;
+    }
+    if (first + 1 >= sessions.size())
+        return true;
+    When w;
+    if (!byAddress && readStampText(sessions[first].addressStamp, w) &&
+        asUtc(w) < window.from - 86400)
+        return false;
+    for (size_t c : connections)
+        if (c >= sessions[first].labelEnd && c < sessions.back().labelEnd)
+            return false;
+    return true;
+}
+
+bool anyInWindow(const std::vector<NodeSession>& sessions, const Window& window) {
+    for (const NodeSession& s : sessions)
+        if (stampInWindow(s.addressStamp, window) || stampInWindow(s.timeStamp, window))
+            return true;
+    return false;
+}
+
 } // namespace
 
 ScanResult referenceScan(const std::string& log, const char* first, const char* second,
-                         const LogLayout& layout) {
-    ScanResult result = {"", noSession, 0};
+                         const LogLayout& layout, const Window& window) {
+    ScanResult result = {"", noSession, 0, false, false, true};
     const std::string text = dosText(log);
+    const char* recorded = window.present ? window.recorded : "";
     Waiting waiting = forNothing;
     int sessionDiff = 0;
+    bool sessionListsRecorded = false;
     bool ownMailer = false, saidChecked = false, saidNoPassword = false, saidRefusal = false;
     int addressMatched = 0, timeMatched = 0, mailerMatched = 0;
+    std::vector<NodeSession> sessions;
+    std::vector<size_t> connections;
+
+    auto ended = [&]() {
+        result.inWindow = anyInWindow(sessions, window);
+        result.oneConnection = overOneConnection(sessions, connections, window);
+        return result;
+    };
 
     // The node's session with a time ends: does it count?
     auto endSession = [&]() {
@@ -409,12 +490,20 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
         } else {
             result.last = timed;
             result.diff = sessionDiff;
+            result.listsRecorded = sessionListsRecorded;
         }
         waiting = forNothing;
     };
 
     size_t at = 0;
     while (at < text.size()) {
+        // A line's text that begins a connection, where it is not read as
+        // part of an entry.
+        if (at >= stampWidth && text.find('\n', at - stampWidth) >= at &&
+            (at == stampWidth || text[at - stampWidth - 1] == '\n'))
+            for (const std::string& c : connectionTexts)
+                if (text.compare(at, c.size(), c) == 0)
+                    connections.push_back(at);
         if (waiting == forVerdicts && at - lineStart(text, at) == stampWidth) {
             Said said = saysNothing;
             size_t length = 0;
@@ -440,25 +529,53 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
                 continue;
             endSession();
             timeMatched = mailerMatched = 0;
-            std::string token;
+            size_t labelEnd = at;
+            size_t start = lineStart(text, at - addressLabel.size());
+            std::string stamp = labelEnd - start >= 22 ? text.substr(start, 22) : "";
+            // The separator, the first word, and with a window the line's
+            // other words, split by spaces.
+            std::vector<std::string> words(1);
+            char separator = '\0', after = '\0';
             if (at < text.size()) {
-                at++; // the separator
+                separator = text[at++];
                 while (at < text.size()) {
-                    char t = text[at++];
-                    if (t == ' ' || t == '\n')
+                    after = text[at++];
+                    if (after == ' ' || after == '\n')
                         break;
-                    token += t;
+                    words[0] += after;
                 }
             }
-            if (isAddress(token, first) || isAddress(token, second)) {
+            if (window.present && separator != '\n' && after == ' ') {
+                words.emplace_back();
+                while (at < text.size()) {
+                    char t = text[at++];
+                    if (t == '\n')
+                        break;
+                    if (t == ' ')
+                        words.emplace_back();
+                    else
+                        words.back() += t;
+                }
+            }
+            bool namesNode = false, namesRecorded = false;
+            for (size_t i = 1; i < words.size(); i++)
+                namesNode = namesNode || isAddress(words[i], first) || isAddress(words[i], second);
+            for (const std::string& word : words)
+                namesRecorded = namesRecorded || isAddress(word, recorded);
+            if (isAddress(words[0], first) || isAddress(words[0], second)) {
                 waiting = forTime;
                 result.last = noTime;
                 result.diff = 0;
+                result.listsRecorded = false;
+                sessionListsRecorded = namesRecorded;
                 ownMailer = saidChecked = saidNoPassword = saidRefusal = false;
+                sessions.push_back({labelEnd, stamp, ""});
             } else {
                 waiting = forNothing;
                 if (result.last == timed)
-                    result = {result.report, laterSession, 0};
+                    result = {result.report, laterSession, 0, false, false, true};
+                if (namesNode)
+                    sessions.push_back({labelEnd, stamp, ""});
             }
             continue;
         }
@@ -480,13 +597,14 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
         addressMatched = mailerMatched = 0;
         Entry e = timeEntry(text, at, layout, ownMailer);
         if (e.kind == Entry::cut)
-            return result; // the session gave no time
+            return ended(); // the session gave no time
         at = e.end;
         if (e.kind == Entry::bad) {
             result.report += "\n* Bad time entry, skipped\n";
             waiting = forNothing;
             continue;
         }
+        sessions.back().timeStamp = e.stamp;
         sessionDiff = e.diff;
         waiting = forVerdicts;
         char lines[160];
@@ -496,5 +614,5 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
         result.report += lines;
     }
     endSession();
-    return result;
+    return ended();
 }

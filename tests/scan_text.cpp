@@ -21,5 +21,6 @@ ScanResult scanText(const std::string& log, const char* first, const char* secon
     }
     if (outcome)
         *outcome = found;
-    return {out.text(), found.last, found.diff};
+    return {out.text(), found.last, found.diff, found.listsRecorded, found.inWindow,
+            found.oneConnection};
 }

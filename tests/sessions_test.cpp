@@ -603,6 +603,84 @@ TEST(Sessions, OnlyAnAuthenticatedLastSessionCounts) {
     }
 }
 
+TEST(Sessions, TheWordsOfTheAddressLineWithAWindow) {
+    // The window holds the stamps of `now`, 22 Dec 2026 14:31:42 UTC, and
+    // its record's address is `recorded`.
+    const std::string connect = line('^', now, "CONNECT From 192.0.2.7 #24554");
+    const std::string hub = field('=', now, "Address", "2:50/0 2:5020/1");
+    const std::string timed10 = session("2:5020/1", "22-Dec-2026 14:31:52");
+    const struct {
+        const char* why;
+        std::string log;
+        const char* recorded;
+        LastSession last;
+        bool listsRecorded, inWindow, oneConnection;
+    } cases[] = {
+        {"the node's address", timed10, "2:5020/1", timed, true, true, true},
+        {"the recorded point as a later word", session("2:5020/1 2:5020/1.1", "22-Dec-2026 14:31:52"),
+         "2:5020/1.1", timed, true, true, true},
+        {"not among the words", timed10, "2:5020/1.1", timed, false, true, true},
+        {"a word compared byte for byte", session("2:5020/1 2:5020/1.1@fidonet", "22-Dec-2026 14:31:52"),
+         "2:5020/1.1", timed, false, true, true},
+        {"a longer word", session("2:5020/1 2:5020/1.10", "22-Dec-2026 14:31:52"), "2:5020/1.1",
+         timed, false, true, true},
+        {"words split by two spaces", session("2:5020/1  2:5020/1.1", "22-Dec-2026 14:31:52"),
+         "2:5020/1.1", timed, true, true, true},
+        {"a carriage return in a word is dropped",
+         session("2:5020/1 2:5020/1.\r1", "22-Dec-2026 14:31:52"), "2:5020/1.1", timed, true, true,
+         true},
+        {"a session whose verdict did not come lists nothing that counts",
+         session("2:5020/1 2:5020/1.1", "22-Dec-2026 14:31:52", now, "", ""), "2:5020/1.1", noTime,
+         false, true, true},
+        {"a hub's session that lists the node second", hub, "2:5020/1", noSession, false, true, true},
+        {"the same, then the node's over its connection", hub + timed10, "2:5020/1", timed, true,
+         true, true},
+        {"the same over another connection", hub + connect + timed10, "2:5020/1", timed, true, true,
+         false},
+        {"the node's, then a hub's over another connection", timed10 + connect + hub, "2:5020/1",
+         laterSession, false, true, false},
+        {"a connection before the hub's session", connect + hub + timed10, "2:5020/1", timed, true,
+         true, true},
+        {"a carriage return before the later word",
+         field('=', now, "Address", "2:5099/100\r 2:5020/1") + connect + timed10, "2:5020/1",
+         timed, true, true, false},
+        {"the hub's address line stamped the day before",
+         field('=', "21-Dec-2026 14:31:42", "Address", "2:50/0 2:5020/1"), "2:5020/1", noSession,
+         false, false, true},
+        {"the node named in another field's text",
+         field(':', now, "SysOp", "x Address : 2:50/0 2:5020/1") + connect + timed10, "2:5020/1",
+         timed, true, true, true},
+        {"a label that ends its line: the next line's first word alone is read",
+         line('=', now, "   Address :") + "2:50/0 2:5020/1\r\n" + connect + timed10,
+         "2:5020/1", timed, true, true, true},
+    };
+    const Window window = {true, 1797949902 - 60, 1797949902 + 20, {}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Window w = window;
+        snprintf(w.recorded, sizeof w.recorded, "%s", c.recorded);
+        for (const LogLayout* layout : {&lineLayout, &ipLayout}) {
+            for (size_t block : {0, 1, 7, 64}) {
+                ScanResult got = scanText(c.log, "2:5020/1", nullptr, *layout, block, w);
+                EXPECT_EQ(got.last, c.last) << "block " << block;
+                EXPECT_EQ(got.listsRecorded, c.listsRecorded) << "block " << block;
+                EXPECT_EQ(got.inWindow, c.inWindow) << "block " << block;
+                EXPECT_EQ(got.oneConnection, c.oneConnection) << "block " << block;
+            }
+            ScanResult reference = referenceScan(c.log, "2:5020/1", nullptr, *layout, w);
+            EXPECT_EQ(reference.last, c.last);
+            EXPECT_EQ(reference.listsRecorded, c.listsRecorded);
+            EXPECT_EQ(reference.inWindow, c.inWindow);
+            EXPECT_EQ(reference.oneConnection, c.oneConnection);
+        }
+        // Without a window no word but the first is read.
+        ScanResult plain = scanText(c.log, "2:5020/1", nullptr, lineLayout, 0);
+        EXPECT_FALSE(plain.listsRecorded);
+        EXPECT_FALSE(plain.inWindow);
+        EXPECT_TRUE(plain.oneConnection);
+    }
+}
+
 TEST(Sessions, AReportThatFillsItsBlockExactly) {
     // The report is gathered into blocks of 4096 bytes. The longest entry
     // takes 66 of them, every field of two digits and a difference of -43200;
