@@ -37,18 +37,22 @@ static bool asksForHelp(int argc, char** argv) {
 }
 
 // The one reading of the clock that the report's date lines and every check
-// go by, taken when first needed: after the named log's scan. The set takes
-// a second reading right before it, so that what happens between costs the
-// clock nothing.
+// go by, and the record's own checks at it, taken when first needed: after
+// the named log's scan. The set takes a second reading right before it, so
+// that what happens between costs the clock nothing.
 struct Reading {
     bool taken;
     Instant at;
+    RecordCheck ofRecord;
 };
 
-static Instant nowOnce(Reading& reading, const Platform& platform) {
-    if (!reading.taken)
-        reading = {true, platform.now(platform.context)};
-    return reading.at;
+static const Reading& readClock(Reading& reading, const Recorded& recorded,
+                                const Platform& platform) {
+    if (!reading.taken) {
+        Instant now = platform.now(platform.context);
+        reading = {true, now, checkRecord(recorded, now)};
+    }
+    return reading;
 }
 
 // Every outcome of a log's scan but a read error, in its order, and the step
@@ -75,8 +79,8 @@ static ExitStatus decide(const ScanOutcome& found, const Recorded& recorded, Rea
     }
     if (sameTime(found.diff, out))
         return exitOk;
-    Instant now = nowOnce(reading, platform);
-    RecordCheck check = checkRecord(recorded, now);
+    Instant now = readClock(reading, recorded, platform).at;
+    RecordCheck check = reading.ofRecord;
     if (check == recordAllows)
         check = checkSession(recorded, found);
     if (check != recordAllows) {
@@ -120,7 +124,7 @@ static ExitStatus decideAcrossLogs(const char* path, const char* first, const ch
         fputs(logs.otherLines, out);
         status = exitNoTime;
     } else if (logs.inWindow + (found.inWindow ? 1 : 0) > 1) {
-        printCheck(severalConnections, recorded, nowOnce(reading, platform), out);
+        printCheck(severalConnections, recorded, reading.at, out);
         status = exitNoTime;
     } else if (logs.inWindow == 0) {
         status = decide(found, recorded, reading, path, first, second, platform, out);
@@ -163,14 +167,14 @@ static ExitStatus report(int argc, char** argv, const Program& program, const Pl
     alignas(64) static unsigned char block[logBlockSize];
     Source src = fileSource(log, block, sizeof block);
     ScanOutcome found = scan(src, first, second, *program.layout, recorded.window, out);
-    Reading reading = {false, {}};
+    Reading reading = {false, {}, recordAllows};
     ExitStatus status;
     if (src.readError != 0) {
         // The log was not read to its end: its last session is unknown.
         fprintf(out, "\n* Error reading %s: %s\n", shownText(path), strerror(src.readError));
         status = exitLogUnreadable;
     } else if (program.everyIpLog && isIpLogName(path + folderLength(path)) &&
-               checkRecord(recorded, nowOnce(reading, platform)) == recordAllows) {
+               readClock(reading, recorded, platform).ofRecord == recordAllows) {
         // Read only when the record allows a step at all: the other logs
         // cost as much as the named one each.
         status = decideAcrossLogs(path, first, second, found, recorded, reading, program, platform,
