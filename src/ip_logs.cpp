@@ -73,7 +73,7 @@ OtherIpLogs readOtherIpLogs(const char* path, const char* first, const char* sec
                             const Platform& platform, unsigned char* block, size_t blockSize) {
     OtherIpLogs logs = {false, 0, nullptr, 0, nullptr, {}};
     FolderEntries entries;
-    if (!listFolderOf(path, entries, logs.listError))
+    if (!platform.listFolderOf(platform.context, path, entries, logs.listError))
         return logs;
     logs.listed = true;
     const char* named = path + folderLength(path);

@@ -13,6 +13,13 @@ struct Instant {
     long nanoseconds; // 0 to 999999999, past `seconds`
 };
 
+// The names of a folder's entries: the names and their list allocated, for
+// the caller to free.
+struct FolderEntries {
+    char** names;
+    size_t count;
+};
+
 struct Platform {
     Instant (*now)(void* context);                     // current calendar time
     int (*setClock)(void* context, Instant t);         // 0, or the system's code for a refusal
@@ -21,6 +28,11 @@ struct Platform {
     // reading without waiting: null for one that cannot be opened so or is
     // not a regular file, with the system's code in `error`.
     FILE* (*openReadOnly)(void* context, const char* path, int& error);
+    // The entries of the folder that holds the file at `path` (the current
+    // folder where `path` names none), without "." and "..". False where the
+    // folder cannot be listed, or not to its end, with the system's code in
+    // `error`.
+    bool (*listFolderOf)(void* context, const char* path, FolderEntries& entries, int& error);
     void* context; // handed to each
 };
 
@@ -30,16 +42,6 @@ extern const Platform realPlatform;
 // last separator, as the system counts separators; 0 for none. No link is
 // followed.
 size_t folderLength(const char* path);
-
-// The names of the entries of the folder that holds the file at `path`
-// (the current folder where `path` names none), without "." and "..": the
-// names and their list allocated, for the caller to free. False where the
-// folder cannot be listed, with the system's code in `error`.
-struct FolderEntries {
-    char** names;
-    size_t count;
-};
-bool listFolderOf(const char* path, FolderEntries& entries, int& error);
 
 // Adds `name`, allocated, to the entries, which have room for `room`; false
 // when memory runs out.

@@ -103,14 +103,17 @@ static FILE* realOpenReadOnly(void*, const char* path, int& error) {
     return file;
 }
 
-const Platform realPlatform = {realNow, realSetClock, realOpenLog, realOpenReadOnly, nullptr};
+static bool realListFolderOf(void*, const char* path, FolderEntries& entries, int& error);
+
+const Platform realPlatform = {realNow, realSetClock, realOpenLog, realOpenReadOnly, realListFolderOf,
+                               nullptr};
 
 size_t folderLength(const char* path) {
     const char* slash = strrchr(path, '/');
     return slash ? static_cast<size_t>(slash - path) + 1 : 0;
 }
 
-bool listFolderOf(const char* path, FolderEntries& entries, int& error) {
+static bool realListFolderOf(void*, const char* path, FolderEntries& entries, int& error) {
     size_t length = folderLength(path);
     char* folder = static_cast<char*>(malloc(length + 2));
     if (!folder) {
