@@ -14,8 +14,11 @@
  *                            the program opens for reading and writing, just
  *                            before it opens it so: as if the log's name had
  *                            been given to another file between two opens
+ *   KORVAN_TEST_READDIR_ERROR=N  every read of a folder's entries fails with
+ *                            errno N, as on a disk or a share that fails
  */
 #define _GNU_SOURCE
+#include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -78,6 +81,28 @@ int open64(const char* path, int flags, ...) {
     int fd = swappedOpen("open64", path, flags, rest);
     va_end(rest);
     return fd;
+}
+
+static int failedFolderRead(void) {
+    const char* error = getenv("KORVAN_TEST_READDIR_ERROR");
+    if (!error)
+        return 0;
+    errno = atoi(error);
+    return 1;
+}
+
+struct dirent* readdir(DIR* dir) {
+    if (failedFolderRead())
+        return NULL;
+    struct dirent* (*real)(DIR*) = (struct dirent * (*)(DIR*)) dlsym(RTLD_NEXT, "readdir");
+    return real(dir);
+}
+
+struct dirent64* readdir64(DIR* dir) {
+    if (failedFolderRead())
+        return NULL;
+    struct dirent64* (*real)(DIR*) = (struct dirent64 * (*)(DIR*)) dlsym(RTLD_NEXT, "readdir64");
+    return real(dir);
 }
 
 static int realSetAllowed(void) {

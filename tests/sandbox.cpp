@@ -62,7 +62,10 @@ static std::vector<std::string> commandLine(const Sandbox& box, const Invocation
     if (call.noDevNull)
         for (const char* w : {"-m", "sh", "-c", "mount -t tmpfs none /dev && exec \"$@\"", "sh"})
             words.push_back(w);
-    for (const char* w : {"env", "-i", "TZ=UTC0", "ASAN_OPTIONS=verify_asan_link_order=0"})
+    words.insert(words.end(), {"env", "-i"});
+    if (!call.folder.empty())
+        words.insert(words.end(), {"-C", call.folder});
+    for (const char* w : {"TZ=UTC0", "ASAN_OPTIONS=verify_asan_link_order=0"})
         words.push_back(w);
     words.push_back("LD_PRELOAD=" + box.fakeclock);
     words.insert(words.end(), call.env.begin(), call.env.end());

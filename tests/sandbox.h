@@ -15,6 +15,7 @@ struct Invocation {
     std::vector<std::string> env;  // NAME=value, beside TZ=UTC0 and the preload
     bool unprivileged = false;     // as user nobody
     bool noDevNull = false;        // with an empty /dev, as in a chroot or a minimal container
+    std::string folder = "";       // the folder it runs in; the caller's where empty
     Stdout out = toPipe;
 };
 
