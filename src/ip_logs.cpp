@@ -122,7 +122,7 @@ FolderLogs readFolderLogs(const char* path, const char* first, const char* secon
                           const Platform& platform, unsigned char* block, size_t blockSize) {
     FolderLogs logs = {false, 0, nullptr, nullptr, 0, nullptr, {}};
     FolderEntries entries;
-    if (!listFolderOf(path, entries, logs.listError))
+    if (!platform.listFolderOf(platform.context, path, entries, logs.listError))
         return logs;
     logs.listed = true;
     const char* named = path + folderLength(path);

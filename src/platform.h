@@ -13,6 +13,13 @@ struct Instant {
     long nanoseconds; // 0 to 999999999, past `seconds`
 };
 
+// The names of a folder's entries: the names and their list allocated, for
+// the caller to free.
+struct FolderEntries {
+    char** names;
+    size_t count;
+};
+
 // The note of the sessions that set the clock, as each system holds it open.
 struct NoteFile;
 
@@ -36,6 +43,11 @@ struct Platform {
     // the system's code in `error`, or that is not a regular file, with 0
     // there (on Linux, such a file is not even opened).
     FILE* (*openReadOnly)(void* context, const char* path, int& error);
+    // The entries of the folder that holds the file at `path` (the current
+    // folder where `path` names none), without "." and "..". False where the
+    // folder cannot be listed, or not to its end, with the system's code in
+    // `error`.
+    bool (*listFolderOf)(void* context, const char* path, FolderEntries& entries, int& error);
     // The note at `path`, opened for reading and writing with no link
     // followed, and locked for this run alone; one try, never waiting. The
     // system's code in `error` for noteBusy and noteOpenFailed.
@@ -66,16 +78,6 @@ bool readAt(FILE* file, long long offset, unsigned char* bytes, size_t length);
 // last separator, as the system counts separators; 0 for none. No link is
 // followed.
 size_t folderLength(const char* path);
-
-// The names of the entries of the folder that holds the file at `path`
-// (the current folder where `path` names none), without "." and "..": the
-// names and their list allocated, for the caller to free. False where the
-// folder cannot be listed, with the system's code in `error`.
-struct FolderEntries {
-    char** names;
-    size_t count;
-};
-bool listFolderOf(const char* path, FolderEntries& entries, int& error);
 
 // Adds `name`, allocated, to the entries, which have room for `room`; false
 // when memory runs out.

@@ -254,9 +254,12 @@ static void realPause(void*, int milliseconds) {
     }
 }
 
-const Platform realPlatform = {realNow,       realSetClock, realOpenLog,  realOpenReadOnly,
-                               realOpenNote,  realReadNote, realWriteNote, realCloseNote,
-                               realPause,     nullptr};
+static bool realListFolderOf(void*, const char* path, FolderEntries& entries, int& error);
+
+const Platform realPlatform = {realNow,        realSetClock,  realOpenLog,
+                               realOpenReadOnly, realListFolderOf, realOpenNote,
+                               realReadNote,   realWriteNote, realCloseNote,
+                               realPause,      nullptr};
 
 bool fileSize(FILE* file, long long& size) {
     off_t end = fseeko(file, 0, SEEK_END) == 0 ? ftello(file) : -1;
@@ -273,7 +276,7 @@ size_t folderLength(const char* path) {
     return slash ? static_cast<size_t>(slash - path) + 1 : 0;
 }
 
-bool listFolderOf(const char* path, FolderEntries& entries, int& error) {
+static bool realListFolderOf(void*, const char* path, FolderEntries& entries, int& error) {
     size_t length = folderLength(path);
     char* folder = static_cast<char*>(malloc(length + 2));
     if (!folder) {

@@ -217,9 +217,12 @@ static void realCloseNote(void*, NoteFile* note) {
 
 static void realPause(void*, int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
 
-const Platform realPlatform = {realNow,       realSetClock, realOpenLog,  realOpenReadOnly,
-                               realOpenNote,  realReadNote, realWriteNote, realCloseNote,
-                               realPause,     nullptr};
+static bool realListFolderOf(void*, const char* path, FolderEntries& entries, int& error);
+
+const Platform realPlatform = {realNow,        realSetClock,  realOpenLog,
+                               realOpenReadOnly, realListFolderOf, realOpenNote,
+                               realReadNote,   realWriteNote, realCloseNote,
+                               realPause,      nullptr};
 
 // msvcrt's fseek and ftell count in 32 bits; its fpos_t has 64, and XP's
 // msvcrt has _filelengthi64 (not _fseeki64 or _ftelli64).
@@ -251,9 +254,11 @@ static const char* reportText(const wchar_t* text) {
     return narrowText(text, reportToConsole ? CP_UTF8 : CP_OEMCP);
 }
 
-bool listFolderOf(const char* path, FolderEntries& entries, int& error) {
+const FolderCalls systemFolderCalls = {FindFirstFileW, FindNextFileW, FindClose, malloc, free};
+
+bool listFolderWith(const FolderCalls& calls, const char* path, FolderEntries& entries, int& error) {
     size_t length = folderLength(path);
-    char* pattern = static_cast<char*>(malloc(length + 2));
+    char* pattern = static_cast<char*>(calls.allocate(length + 2));
     if (!pattern) {
         error = ERROR_NOT_ENOUGH_MEMORY;
         return false;
@@ -261,9 +266,9 @@ bool listFolderOf(const char* path, FolderEntries& entries, int& error) {
     memcpy(pattern, path, length);
     strcpy(pattern + length, "*");
     wchar_t* wide = wideText(pattern);
-    free(pattern);
+    calls.release(pattern);
     WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW(wide, &found);
+    HANDLE find = calls.findFirst(wide, &found);
     free(wide);
     if (find == INVALID_HANDLE_VALUE) {
         error = static_cast<int>(GetLastError());
@@ -279,11 +284,15 @@ bool listFolderOf(const char* path, FolderEntries& entries, int& error) {
             error = ERROR_NOT_ENOUGH_MEMORY;
             break;
         }
-    } while (FindNextFileW(find, &found));
+    } while (calls.findNext(find, &found));
     if (error == 0 && GetLastError() != ERROR_NO_MORE_FILES)
         error = static_cast<int>(GetLastError());
-    FindClose(find);
+    calls.findClose(find);
     return error == 0;
+}
+
+static bool realListFolderOf(void*, const char* path, FolderEntries& entries, int& error) {
+    return listFolderWith(systemFolderCalls, path, entries, error);
 }
 
 bool sameEntryName(const char* a, const char* b) {

@@ -1,5 +1,6 @@
 // The parts of the Windows side of the platform seam that its own test
-// program checks: conversions with no system state, and the privilege.
+// program checks: conversions with no system state, the privilege, and the
+// folder's listing.
 #pragma once
 
 #include <windows.h>
@@ -24,3 +25,19 @@ int runtimeError(int errnoValue);
 // allocated, never freed, since a run is short.
 wchar_t* wideText(const char* utf8);
 char* narrowText(const wchar_t* text, UINT codePage);
+
+// The calls that list a folder, and where the listing's search pattern is
+// kept while it is built: the system's for the programs; the test program's
+// fail as the system's cannot be made to, and keep the pattern against a
+// page that may not be touched.
+struct FolderCalls {
+    HANDLE(WINAPI* findFirst)(LPCWSTR pattern, LPWIN32_FIND_DATAW found);
+    BOOL(WINAPI* findNext)(HANDLE find, LPWIN32_FIND_DATAW found);
+    BOOL(WINAPI* findClose)(HANDLE find);
+    void* (*allocate)(size_t size);
+    void (*release)(void* block);
+};
+extern const FolderCalls systemFolderCalls;
+
+// The listFolderOf of the platform, through `calls`.
+bool listFolderWith(const FolderCalls& calls, const char* path, FolderEntries& entries, int& error);

@@ -1,7 +1,10 @@
-// A clock that reads a fixed time and records the sets it is asked for, and
-// the log to hand out in place of opening one.
+// A clock that reads a fixed time and records the sets it is asked for, the
+// log to hand out in place of opening one, and the failures of the system
+// that no file can cause.
 #pragma once
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,7 +28,25 @@ struct FakeClock {
     int paused = 0;                    // ms, in all
     std::string appendedUnderLock;     // added to binary_log as the note is locked
     long long noteWriteTakes = 0;      // seconds that each write of the note takes on the clock
+    int listError = 0;      // the system's code that every listing of a folder fails with; 0 for none
+    std::string unreadable; // a file's name: beside the log, it opens, but its reads fail with EIO
 };
+
+// A stream whose every read fails with EIO.
+inline FILE* unreadableStream() {
+    cookie_io_functions_t io = {};
+    io.read = [](void*, char*, size_t) -> ssize_t {
+        errno = EIO;
+        return -1;
+    };
+    return fopencookie(nullptr, "r", io);
+}
+
+inline bool namedIn(const char* path, const std::string& name) {
+    size_t length = strlen(path);
+    return !name.empty() && length > name.size() && path[length - name.size() - 1] == '/' &&
+           name == path + length - name.size();
+}
 
 inline Platform fakePlatform(FakeClock& clock) {
     Platform p;
@@ -47,8 +68,22 @@ inline Platform fakePlatform(FakeClock& clock) {
         FakeClock* fake = static_cast<FakeClock*>(c);
         return fake->log ? fake->log : realPlatform.openLog(realPlatform.context, path);
     };
-    p.openReadOnly = [](void*, const char* path, int& error) {
-        return realPlatform.openReadOnly(realPlatform.context, path, error);
+    p.openReadOnly = [](void* c, const char* path, int& error) {
+        FakeClock* fake = static_cast<FakeClock*>(c);
+        FILE* file = realPlatform.openReadOnly(realPlatform.context, path, error);
+        if (file && namedIn(path, fake->unreadable)) {
+            fclose(file);
+            file = unreadableStream();
+        }
+        return file;
+    };
+    p.listFolderOf = [](void* c, const char* path, FolderEntries& entries, int& error) {
+        FakeClock* fake = static_cast<FakeClock*>(c);
+        if (fake->listError != 0) {
+            error = fake->listError;
+            return false;
+        }
+        return realPlatform.listFolderOf(realPlatform.context, path, entries, error);
     };
     p.openNote = [](void* c, const char* path, NoteFile*& note, int& error) {
         FakeClock* fake = static_cast<FakeClock*>(c);

@@ -20,8 +20,11 @@
  *                            alone, is appended to PATH as its path and a
  *                            newline; an open of a device then fails with
  *                            ENXIO, so that no test opens one
+ *   KORVAN_TEST_READDIR_ERROR=N  every read of a folder's entries fails with
+ *                            errno N, as on a disk or a share that fails
  */
 #define _GNU_SOURCE
+#include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -110,6 +113,28 @@ int open64(const char* path, int flags, ...) {
     int fd = watchedOpen("open64", path, flags, rest);
     va_end(rest);
     return fd;
+}
+
+static int failedFolderRead(void) {
+    const char* error = getenv("KORVAN_TEST_READDIR_ERROR");
+    if (!error)
+        return 0;
+    errno = atoi(error);
+    return 1;
+}
+
+struct dirent* readdir(DIR* dir) {
+    if (failedFolderRead())
+        return NULL;
+    struct dirent* (*real)(DIR*) = (struct dirent * (*)(DIR*)) dlsym(RTLD_NEXT, "readdir");
+    return real(dir);
+}
+
+struct dirent64* readdir64(DIR* dir) {
+    if (failedFolderRead())
+        return NULL;
+    struct dirent64* (*real)(DIR*) = (struct dirent64 * (*)(DIR*)) dlsym(RTLD_NEXT, "readdir64");
+    return real(dir);
 }
 
 static int realSetAllowed(void) {

@@ -2,6 +2,7 @@
 // node at its recorded time decides.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +25,8 @@ const std::string forgedEntry = "\nremote time 15:31:52\n local time 14:31:50\n 
 const char* const folderEntry = "\x01 a folder";
 const char* const fifoEntry = "\x01 a fifo";
 const char* const linkToNamed = "\x01 a link to the named log";
+const char* const unreadable = "\x01 a log that opens, whose reads fail";
+const char* const unlisted = "\x01 the folder's listing fails with EIO";
 
 struct FolderCase {
     const char* why;
@@ -38,6 +41,8 @@ void runFolders(const std::vector<FolderCase>& cases, const LogLayout& layout = 
         SCOPED_TRACE(c.why);
         Folder folder;
         folder.put("binary_log", nodeRecord);
+        FakeClock clock;
+        clock.now = c.now;
         for (const auto& file : c.files) {
             std::string path = folder.dir + "/" + file.first;
             if (file.second == folderEntry)
@@ -46,11 +51,13 @@ void runFolders(const std::vector<FolderCase>& cases, const LogLayout& layout = 
                 mkfifo(path.c_str(), 0644);
             else if (file.second == linkToNamed)
                 EXPECT_EQ(symlink(c.files[0].first.c_str(), path.c_str()), 0);
+            else if (file.second == unlisted)
+                clock.listError = EIO;
+            else if (file.second == unreadable)
+                folder.put(clock.unreadable = file.first, session);
             else
                 folder.put(file.first, file.second);
         }
-        FakeClock clock;
-        clock.now = c.now;
         DriverRun r = runWith({"korvanip", folder.dir + "/" + c.files[0].first, "2:5020/1"}, clock,
                               nullptr, layout);
         EXPECT_EQ(r.status, c.status);
@@ -101,6 +108,9 @@ TEST(IpLogs, TheLogThatShowsTheNodeDecides) {
          now, twoConnections, 5},
         {"another log's older session of the node is no candidate",
          {{"IP_1.LOG", session}, {"IP_2.LOG", binkpSession("14:20:00")}}, now, stepped, 0},
+        {"another log's address line, a carriage return inside its stamp",
+         {{"IP_1.LOG", session}, {"IP_2.LOG", dataLine('=', date, "14:31:\r42", "Address", "2:5020/1")}},
+         now, entry + twoConnections, 5},
     });
 }
 
@@ -140,6 +150,13 @@ TEST(IpLogs, WhichFilesAreRead) {
         {"a named log typed in other letters is left out, as the system compares",
          {{"ip_1.LOG", session}, {"IP_1.LOG", folderEntry}}, now,
          entry + "* IP_1.LOG could not be read: not a regular file\n" + notAllRead, 5},
+        {"a log that could not be read outweighs several that show the node",
+         {{"IP_1.LOG", session}, {"IP_2.LOG", session}, {"IP_3.LOG", fifoEntry}}, now,
+         entry + "* IP_3.LOG could not be read: not a regular file\n" + notAllRead, 5},
+        {"a log whose read fails", {{"IP_1.LOG", session}, {"IP_2.LOG", unreadable}}, now,
+         entry + "* IP_2.LOG could not be read: Input/output error\n" + notAllRead, 5},
+        {"a folder whose listing fails", {{"IP_1.LOG", session}, {"IP_2.LOG", unlisted}}, now,
+         entry + "* The folder of the log could not be listed: Input/output error\n", 5},
         {"no other log is read where the record forbids a step already",
          {{"IP_1.LOG", idle}, {"IP_2.LOG", session}, {"IP_3.LOG", folderEntry}}, end + 121,
          noSession, 4},

@@ -232,23 +232,50 @@ TEST_F(Programs, ShippedStepExample) {
     EXPECT_NE(access((folder + "korvan.last").c_str(), F_OK), 0);
 }
 
-TEST_F(Programs, FolderOfTheIpLogsThatCannotBeListed) {
-    if (!nobodyUnavailable().empty())
-        GTEST_SKIP() << nobodyUnavailable();
-    // An ordinary user may open the log and the record by their names in a
-    // folder it may not list.
+TEST_F(Programs, FolderOfTheIpLogs) {
     std::string folder = box.dir + "/logs";
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     std::string log = box.file("logs/IP_1.LOG", ipLog, 0666);
     box.file("logs/binary_log", recorded);
-    ASSERT_EQ(chmod(folder.c_str(), 0711), 0);
-    Invocation call{box.korvanip, {log, "2:5020/1"}, {now}};
-    call.unprivileged = true;
-    Outcome o = box.run(call);
-    EXPECT_EQ(o.status, 5);
-    EXPECT_EQ(o.out, head + "\nremote time 9:5:2\n local time 9:5:7\n  diff time -5 sec\n"
-                            "* The folder of the log could not be listed: Permission denied\n" +
-                            bottom);
+    std::string sets = box.dir + "/sets";
+    const std::string unlisted = head + "\nremote time 9:5:2\n local time 9:5:7\n  diff time -5 sec\n"
+                                        "* The folder of the log could not be listed: ";
+    const struct {
+        const char* why;
+        std::string log; // as the command line names it
+        std::string from; // the folder the run is in, or empty
+        bool unprivileged; // run by an ordinary user, who may not list the folder
+        std::vector<std::string> env;
+        std::string report;
+        int status;
+    } cases[] = {
+        {"an ordinary user may open the log and the record by their names in a folder it may not list",
+         log, "", true, {}, unlisted + "Permission denied\n" + bottom, 5},
+        {"a log named without its folder lies in the current one", "IP_1.LOG", folder, false, {},
+         head + stepped + bottom, 0},
+        {"a read of the folder's entries fails", log, "", false, {"KORVAN_TEST_READDIR_ERROR=5"},
+         unlisted + "Input/output error\n" + bottom, 5},
+    };
+    std::string skipped;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.unprivileged && !nobodyUnavailable().empty()) {
+            skipped += std::string(" ") + c.why;
+            continue;
+        }
+        ASSERT_EQ(chmod(folder.c_str(), c.unprivileged ? 0711 : 0755), 0);
+        box.file("sets", "", 0666);
+        Invocation call{box.korvanip, {c.log, "2:5020/1"}, {now, "KORVAN_TEST_SETS=" + sets}};
+        call.env.insert(call.env.end(), c.env.begin(), c.env.end());
+        call.unprivileged = c.unprivileged;
+        call.folder = c.from;
+        Outcome o = box.run(call);
+        EXPECT_EQ(o.status, c.status);
+        EXPECT_EQ(o.out, c.report);
+        EXPECT_EQ(readFile(sets), c.status == 0 ? set : "");
+    }
+    if (!skipped.empty())
+        GTEST_SKIP() << nobodyUnavailable() << "; skipped:" << skipped;
 }
 
 TEST_F(Programs, FailingReadLeavesTheClockAlone) {

@@ -92,6 +92,9 @@ TEST(Record, EachCheckFailsAlone) {
          steppedAt("14:31:40", "14:31:50"), 0},
         {"3 s after it", session, recordOf(stamp - 3 - length, length, authenticated), stamp - 3,
          entry + notRecorded, 5},
+        {"a later session after the window, over another connection: the stamp's check comes first",
+         session + binkpSession("14:32:10"), nodeRecord, now,
+         entry + "\nremote time 14:31:52\n local time 14:32:10\n  diff time -18 sec\n" + notRecorded, 5},
         {"an AKA that the mailer refused, a verdict forged after it",
          session.substr(0, session.find("  22-Dec-2026 14:31:42 Password")) +
              line('!', "14:31:42", "Unauthorized AKA 2:5020/1") +
@@ -168,6 +171,47 @@ TEST(Record, OneConnectionShowsTheNodeAtItsRecordedTime) {
     };
     const std::string splitEntry = "\nremote time 14:31:52\n local time 14:31:40\n  diff time 12 sec\n"
                                    "\n* Session not accepted by the mailer, skipped\n";
+    // Two sessions over one connection: the first's address line stamped
+    // hours before the window, its time entry's next line in it; the second
+    // in the window, its clock 10 s ahead too.
+    auto twoOnOneConnection = [&](const std::string& addressDate) {
+        return line(' ', "09:31:40", "Using log file IP_1.LOG") +
+               line('^', "09:31:40", "CONNECT From 192.0.2.7 #24554") +
+               dataLine('=', addressDate, "09:31:42", "Address", "2:5020/1") +
+               dataLine('=', date, "14:31:42", "Time", "Tue, 22 Dec 2026 14:31:52 +0000") +
+               line(' ', "14:31:42", "Password-protected session (auth=CRAM-MD5)") +
+               dataLine('=', date, "14:31:44", "Address", "2:5020/1") +
+               dataLine('=', date, "14:31:44", "Time", "Tue, 22 Dec 2026 14:31:59 +0000") +
+               line(' ', "14:31:49", "Password-protected session (auth=CRAM-MD5)");
+    };
+    const std::string secondOnOneConnection =
+        entry + "\nremote time 14:31:59\n local time 14:31:49\n  diff time 10 sec\n" + stepped.substr(entry.size());
+    // An earlier session of the node whose TIME holds a line end and text
+    // with no stamp: read by its shape, a bad entry, whose text past the
+    // layout's blocks is read again.
+    auto timeWithoutStamp = [&](const std::string& rest) {
+        return dataLine('=', date, "10:00:00", "Address", "2:5020/1") +
+               dataLine('=', date, "10:00:00", "Time", "Tue, 22 Dec 2026 10:00:10 +0000\r\n" + rest);
+    };
+    const std::string bad = "\n* Bad time entry, skipped\n";
+    const size_t block = 128 * 1024; // the program's reads
+    // Lines of no one's until the log holds `size` bytes.
+    auto filledTo = [](std::string log, size_t size) {
+        while (log.size() < size) {
+            size_t left = size - log.size();
+            size_t text = left > 150 ? 100 : left - 25; // a stamp and a line end beside it
+            log += line(' ', "10:00:01", std::string(text, 'x'));
+        }
+        return log;
+    };
+    // The attempt a minute before, its address line across the end of the first read.
+    const std::string attemptAcrossTheBlock =
+        filledTo(timeWithoutStamp(std::string(40, 'x')),
+                 block - 10 - attempt.find("= 22-Dec-2026 14:31:00    Address")) + attempt;
+    // A line of the window across the end of the first read, then an
+    // address label in text read again, its line's own stamp not known.
+    const std::string addressReadAgain = filledTo("", block - 30) + line(' ', "14:31:40", "Calling 2:5020/7") +
+                                         timeWithoutStamp("xxxxxxxxxxxxxAddress : 2:5020/1") + session;
     runCases({{"a stranger's forgery after the node's session", session + stranger, nodeRecord,
                now, entry + forgedEntry + twoConnections, 5},
               {"the node's own attempt a minute before, over another connection",
@@ -209,6 +253,17 @@ TEST(Record, OneConnectionShowsTheNodeAtItsRecordedTime) {
                    dataLine('=', "19-Dec-2026", "14:31:42", "Address", "2:5020/1") +
                    session.substr(session.find("= 22-Dec-2026 14:31:42       Time")),
                nodeRecord, now, stepped, 0},
+              {"a session of the year before, then two of this year over two connections",
+               dataLine('=', "22-Dec-2025", "14:31:00", "Address", "2:5020/1") + attempt + session,
+               nodeRecord, now, entry + twoConnections, 5},
+              {"two sessions over one connection, the first's address line hours before the window",
+               twoOnOneConnection(date), nodeRecord, now, secondOnOneConnection, 0},
+              {"the same, the first's address line of a date that does not exist",
+               twoOnOneConnection("31-Feb-2026"), nodeRecord, now, secondOnOneConnection, 0},
+              {"the attempt's address line across the end of a read, after text read again",
+               attemptAcrossTheBlock + session, nodeRecord, now, bad + entry + twoConnections, 5},
+              {"an address line inside text read again, after a line of the window across a read's end",
+               addressReadAgain, nodeRecord, now, bad + stepped, 0},
               {"the same lines over one connection",
                line(' ', "14:31:00", "Using log file IP_1.LOG") +
                    line('^', "14:31:00", "CONNECT From 192.0.2.7 #24554") +
@@ -323,23 +378,33 @@ const char* const newYork = "EST5EDT,M3.2.0,M11.1.0";
 TEST(Record, TheRecordPicksTheReadingOfARepeatedHour) {
     const long long summer = 1793509842; // 01:10:42 EDT, 05:10:42 UTC
     const long long winter = summer + 3600; // 01:10:42 EST
+    const long long fiveTwenty = 1793510400; // 05:20:00 UTC, 01:20:00 EDT
     struct {
         const char* why;
-        long long reading;
-        const char* remote; // 10 s after that reading
+        const char* time; // the stamps'
+        long long start, length; // the record's
+        const char* remote; // 10 s after the reading that counts
+        const char* report;
     } cases[] = {
-        {"the first reading", summer, "Sun, 01 Nov 2026 05:10:52 +0000"},
-        {"the second", winter, "Sun, 01 Nov 2026 06:10:52 +0000"},
+        {"the first reading", "01:10:42", summer - 10, length, "Sun, 01 Nov 2026 05:10:52 +0000",
+         "\nremote time 1:10:52\n local time 1:10:42\n  diff time 10 sec\n"
+         "\n* Current date is Sun Nov 01 01:11:07 2026\n* New date is Sun Nov 01 01:11:17 2026\n"},
+        {"the second", "01:10:42", winter - 10, length, "Sun, 01 Nov 2026 06:10:52 +0000",
+         "\nremote time 1:10:52\n local time 1:10:42\n  diff time 10 sec\n"
+         "\n* Current date is Sun Nov 01 01:11:07 2026\n* New date is Sun Nov 01 01:11:17 2026\n"},
+        // The session lasts past 06:25:00 UTC, 01:25:00 EST.
+        {"the earlier, where the window holds both", "01:25:00", fiveTwenty, 4000,
+         "Sun, 01 Nov 2026 05:25:10 +0000",
+         "\nremote time 1:25:10\n local time 1:25:0\n  diff time 10 sec\n"
+         "\n* Current date is Sun Nov 01 01:26:45 2026\n* New date is Sun Nov 01 01:26:55 2026\n"},
     };
     for (const auto& c : cases) {
         const std::string day = "01-Nov-2026";
-        std::string log = dataLine('=', day, "01:10:42", "Address", "2:5020/1") +
-                          dataLine('=', day, "01:10:42", "Time", c.remote) +
-                          logLine(' ', day, "01:10:42", "Password-protected session (auth=CRAM-MD5)");
-        runCases({{c.why, log, recordOf(c.reading - 10, length, authenticated), c.reading + 25,
-                   "\nremote time 1:10:52\n local time 1:10:42\n  diff time 10 sec\n"
-                   "\n* Current date is Sun Nov 01 01:11:07 2026\n"
-                   "* New date is Sun Nov 01 01:11:17 2026\n", 0}},
+        std::string log = dataLine('=', day, c.time, "Address", "2:5020/1") +
+                          dataLine('=', day, c.time, "Time", c.remote) +
+                          logLine(' ', day, c.time, "Password-protected session (auth=CRAM-MD5)");
+        runCases({{c.why, log, recordOf(c.start, c.length, authenticated), c.start + c.length + 5,
+                   c.report, 0}},
                  ipLayout, "IP_1.LOG", newYork);
     }
 }

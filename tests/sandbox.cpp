@@ -92,7 +92,10 @@ static std::vector<std::string> commandLine(const Sandbox& box, const Invocation
         for (const std::string& w : {std::string("-m"), std::string("sh"), std::string("-c"),
                                      mounts + "exec \"$@\"", std::string("sh")})
             words.push_back(w);
-    for (const char* w : {"env", "-i", "TZ=UTC0", "ASAN_OPTIONS=verify_asan_link_order=0"})
+    words.insert(words.end(), {"env", "-i"});
+    if (!call.folder.empty())
+        words.insert(words.end(), {"-C", call.folder});
+    for (const char* w : {"TZ=UTC0", "ASAN_OPTIONS=verify_asan_link_order=0"})
         words.push_back(w);
     words.push_back("LD_PRELOAD=" + box.fakeclock);
     words.insert(words.end(), call.env.begin(), call.env.end());

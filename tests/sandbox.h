@@ -19,6 +19,7 @@ struct Invocation {
     // mounted (the sanitizers need the rest of it).
     bool noProc = false;
     std::string readOnlyFolder = {}; // a folder mounted read-only for the run
+    std::string folder = "";       // the folder it runs in; the caller's where empty
     Stdout out = toPipe;
 };
 

@@ -113,6 +113,98 @@ static void checkScannerWidths() {
     check(wideVectors() == processorHasWideVectors(), "the wide vectors are used where the processor has them");
 }
 
+// Listing calls that hand out the names in `names`, then fail with
+// `endError`; the pattern asked for is kept, and allocated against a page
+// that may not be touched, so that a write past it ends the program.
+static const wchar_t* const* listedNames;
+static DWORD endError;
+static wchar_t askedPattern[MAX_PATH];
+static size_t handedOut;
+
+static HANDLE WINAPI fakeFindFirst(LPCWSTR pattern, LPWIN32_FIND_DATAW found) {
+    wcsncpy(askedPattern, pattern, MAX_PATH - 1);
+    handedOut = 0;
+    wcscpy(found->cFileName, L".");
+    return reinterpret_cast<HANDLE>(static_cast<intptr_t>(1));
+}
+
+static BOOL WINAPI fakeFindNext(HANDLE, LPWIN32_FIND_DATAW found) {
+    if (!listedNames[handedOut]) {
+        SetLastError(endError);
+        return FALSE;
+    }
+    wcscpy(found->cFileName, listedNames[handedOut++]);
+    return TRUE;
+}
+
+static BOOL WINAPI fakeFindClose(HANDLE) { return TRUE; }
+
+static void* beforeAGuardPage(size_t size) {
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    size_t page = system.dwPageSize;
+    char* pages = static_cast<char*>(VirtualAlloc(nullptr, 2 * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    DWORD was;
+    if (!pages || size > page || !VirtualProtect(pages + page, page, PAGE_NOACCESS, &was))
+        return nullptr;
+    return pages + page - size;
+}
+
+static void releasePages(void* block) {
+    MEMORY_BASIC_INFORMATION region;
+    if (VirtualQuery(block, &region, sizeof region))
+        VirtualFree(region.AllocationBase, 0, MEM_RELEASE);
+}
+
+static const FolderCalls fakeFolderCalls = {fakeFindFirst, fakeFindNext, fakeFindClose, beforeAGuardPage,
+                                            releasePages};
+
+static LONG WINAPI untouchablePage(EXCEPTION_POINTERS* e) {
+    printf("FAILED: the program stopped with exception %lx\n",
+           static_cast<unsigned long>(e->ExceptionRecord->ExceptionCode));
+    fflush(stdout);
+    ExitProcess(3);
+}
+
+// The folder's listing: the pattern it asks for, the names in UTF-8, and a
+// listing that fails before its end.
+static void checkFolderListing() {
+    SetUnhandledExceptionFilter(untouchablePage);
+    // "IP_" and a fullwidth digit two: in the ANSI code page, IP_2.LOG.
+    const wchar_t* const names[] = {L"IP_2.LOG", L"..", L"IP_\xff12.LOG", L"\x0436.log", nullptr};
+    const struct {
+        const char* path;
+        const wchar_t* pattern;
+    } patterns[] = {
+        {"C:\\ARGUS\\LOG\\IP_1.LOG", L"C:\\ARGUS\\LOG\\*"},
+        {"IP_1.LOG", L"*"},
+        {"C:IP_1.LOG", L"C:*"},
+        {"logs/IP_1.LOG", L"logs/*"},
+    };
+    listedNames = names;
+    for (const auto& p : patterns) {
+        for (DWORD end : {static_cast<DWORD>(ERROR_NO_MORE_FILES), static_cast<DWORD>(ERROR_NETNAME_DELETED)}) {
+            endError = end;
+            FolderEntries entries = {nullptr, 0};
+            int error = -1;
+            bool listed = listFolderWith(fakeFolderCalls, p.path, entries, error);
+            std::string what = std::string(p.path) + (end == ERROR_NO_MORE_FILES ? ", to its end" : ", cut short");
+            check(wcscmp(askedPattern, p.pattern) == 0, (what + ": the pattern").c_str());
+            if (end == ERROR_NO_MORE_FILES) {
+                check(listed && error == 0 && entries.count == 3 && strcmp(entries.names[0], "IP_2.LOG") == 0 &&
+                          strcmp(entries.names[1], "IP_\xef\xbc\x92.LOG") == 0 &&
+                          strcmp(entries.names[2], "\xd0\xb6.log") == 0,
+                      (what + ": every name but . and .., in UTF-8").c_str());
+            } else {
+                check(!listed && error == ERROR_NETNAME_DELETED, (what + ": not listed, the system's code kept").c_str());
+            }
+            for (size_t i = 0; i < entries.count; i++)
+                free(entries.names[i]);
+            free(entries.names);
+        }
+    }
+}
+
 int main() {
     check(sizeof(time_t) == 8, "time_t has 64 bits");
 
@@ -161,6 +253,7 @@ int main() {
           "a Win32 code in Windows' words");
 
     checkScannerWidths();
+    checkFolderListing();
 
     for (const WalkCase& c : walkCases)
         check(walkFailure(c).empty(), c.why);

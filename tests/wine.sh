@@ -319,12 +319,13 @@ else
 fi
 
 # The mailer holds its files open for writing and lets others only read
-# them: hold FOLDER FILE holds one so until release.
+# them: hold FOLDER FILE [MODE] holds one so until release (MODE: see
+# tests/holder.cpp).
 hold() {
     local back=..
     [ "$1" = . ] && back=.
     rm -f held release
-    (cd "$1" && exec wine "$build/holder.exe" "$2" "$back/held" "$back/release" </dev/null >/dev/null 2>&1) &
+    (cd "$1" && exec wine "$build/holder.exe" "$2" "$back/held" "$back/release" ${3:+"$3"} </dev/null >/dev/null 2>&1) &
     holding=$!
     for _ in $(seq 300); do
         [ -e held ] && return
@@ -453,6 +454,29 @@ case_ ip-logs-named-log-decides 1 "$head$(entry_lines)$refused_set" "$korvanip" 
 ip_folder IP_1.LOG IP_2.LOG
 case_ ip-logs-another-log-decides 1 "$head\\r\\n* In IP_2.LOG:\\r\\n$(entry_lines)$refused_set" \
     "$korvanip" "журналы\\ip_1.log" 2:5020/1
+# A sibling whose name only the ANSI code page turns into an IP log's
+# ("IP_" and a fullwidth digit four) is no IP log; one held open with no
+# sharing is one that could not be read, in the system's words; a record
+# held open by one who may delete it is read.
+ip_folder IP_2.LOG IP_1.LOG
+cp "журналы/IP_1.LOG" "журналы/IP_４.LOG"
+case_ ip-logs-name-in-utf-16 1 "$head$(entry_lines)$refused_set" "$korvanip" "журналы\\ip_1.log" 2:5020/1
+hold "журналы" IP_2.LOG exclusive
+case_ ip-log-held-exclusively 5 "$head$(entry_lines)* IP_2.LOG could not be read: Sharing violation.\\r\\n* Not every IP log of the folder could be read, clock left alone\\r\\n$bottom" \
+    "$korvanip" "журналы\\ip_1.log" 2:5020/1
+release
+hold "журналы" binary_log delete
+case_ record-held-for-deleting 1 "$head$(entry_lines)$refused_set" "$korvanip" "журналы\\ip_1.log" 2:5020/1
+release
+
+# A folder ends in a drive's colon, and in either slash: the record is found
+# beside a log named so, from this folder of drive Z:, which holds none.
+just_ended
+rm -f binary_log
+cp "$logs/LINE_1.LOG" "$logs/binary_log" "$WINEPREFIX/drive_c/"
+rm -rf step && mkdir step && cp "$logs/LINE_1.LOG" "$logs/binary_log" step/
+case_ log-on-a-drive-without-folder 1 "$head$(entry_lines)$refused_set" "$korvan" 'C:LINE_1.LOG' 2:5020/1
+case_ log-in-a-folder-by-forward-slash 1 "$head$(entry_lines)$refused_set" "$korvan" 'step/LINE_1.LOG' 2:5020/1
 
 # Wine refuses every set, and says by how much it would have moved the clock:
 # by the step, less the moment that passed since the clock was read, which
