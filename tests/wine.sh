@@ -459,19 +459,20 @@ case_ ip-logs-another-log-decides 1 "$head\\r\\n* In IP_2.LOG:\\r\\n$(entry_line
 # sharing is one that could not be read, in the system's words; a record
 # held open by one who may delete it is read.
 ip_folder IP_2.LOG IP_1.LOG
-cp "журналы/IP_1.LOG" "журналы/IP_４.LOG"
+cp "журналы/IP_2.LOG" "журналы/IP_４.LOG" # an idle connection's: as another line's log, no session
 case_ ip-logs-name-in-utf-16 1 "$head$(entry_lines)$refused_set" "$korvanip" "журналы\\ip_1.log" 2:5020/1
 hold "журналы" IP_2.LOG exclusive
 case_ ip-log-held-exclusively 5 "$head$(entry_lines)* IP_2.LOG could not be read: Sharing violation.\\r\\n* Not every IP log of the folder could be read, clock left alone\\r\\n$bottom" \
     "$korvanip" "журналы\\ip_1.log" 2:5020/1
 release
+rm -f "журналы/korvan.last" # the first run of the folder used the session
 hold "журналы" binary_log delete
 case_ record-held-for-deleting 1 "$head$(entry_lines)$refused_set" "$korvanip" "журналы\\ip_1.log" 2:5020/1
 release
 
 # A folder ends in a drive's colon, and in either slash: the record is found
 # beside a log named so, from this folder of drive Z:, which holds none.
-just_ended
+just_ended modem
 rm -f binary_log
 cp "$logs/LINE_1.LOG" "$logs/binary_log" "$WINEPREFIX/drive_c/"
 rm -rf step && mkdir step && cp "$logs/LINE_1.LOG" "$logs/binary_log" step/
