@@ -13,8 +13,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -42,6 +44,30 @@ static int lookUp(const char* path, struct stat& st) {
         return -1;
     }
     return found;
+}
+
+// Whether the file that `found` looked up is one of the kernel's own, in
+// /proc, /sys or their kin: such a file may look regular, yet a read of it
+// can act (/proc/kmsg hands out, and so takes away, the kernel's messages),
+// and no file of the mailer's lies there.
+static bool kernelsOwn(int found) {
+    struct statfs fs;
+    if (fstatfs(found, &fs) != 0)
+        return true;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case EFIVARFS_MAGIC:
+    case BPF_FS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Never one of the standard descriptors: with standard output closed, a
@@ -103,7 +129,7 @@ static FILE* realOpenLog(void*, const char* path) {
     if (found < 0)
         return nullptr;
     bool pipe = S_ISFIFO(st.st_mode);
-    if (!pipe && !S_ISREG(st.st_mode)) {
+    if ((!pipe && !S_ISREG(st.st_mode)) || kernelsOwn(found)) {
         close(found);
         return nullptr;
     }
@@ -119,7 +145,7 @@ static FILE* realOpenReadOnly(void*, const char* path, int& error) {
         error = errno;
         return nullptr;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (!S_ISREG(st.st_mode) || kernelsOwn(found)) {
         close(found);
         error = 0;
         return nullptr;

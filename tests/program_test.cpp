@@ -278,12 +278,14 @@ TEST_F(Programs, FolderOfTheIpLogs) {
         GTEST_SKIP() << nobodyUnavailable() << "; skipped:" << skipped;
 }
 
-TEST_F(Programs, FailingReadLeavesTheClockAlone) {
-    // Reading a process's own memory from offset 0 fails with EIO.
+TEST_F(Programs, KernelsOwnFileIsNoLog) {
+    // Reading a process's own memory from offset 0 would fail with EIO; a
+    // file of /proc is not even opened as a log. A read that fails is the
+    // driver's tests' (the platform's seam hands it one).
     std::string sets = box.dir + "/sets";
     Outcome o = box.run({box.korvan, {"/proc/self/mem", "2:5020/1"}, {now, "KORVAN_TEST_SETS=" + sets}});
     EXPECT_EQ(o.status, 3);
-    EXPECT_EQ(o.out, head + "\n* Error reading /proc/self/mem: Input/output error\n" + bottom);
+    EXPECT_EQ(o.out, "Error opening /proc/self/mem");
     EXPECT_EQ(readFile(sets), "");
 }
 
@@ -367,6 +369,7 @@ TEST_F(Programs, NoDeviceIsOpened) {
         bool pipe;
         std::string report; // after the header; empty where the log is not opened
         int status;
+        std::string target = "/dev/zero"; // of the link
     } cases[] = {
         {"the log", box.korvan, "IP_1.LOG", false, "", 3},
         {"the IP line's log", box.korvanip, "IP_1.LOG", false, "", 3},
@@ -378,9 +381,16 @@ TEST_F(Programs, NoDeviceIsOpened) {
         {"the note as a pipe", box.korvan, "korvan.last", true, noteIrregular, 5},
         {"a modem line's log", box.korvanip, "LINE_1.LOG", false, stepped, 0},
         {"a modem line's log as a pipe", box.korvanip, "LINE_1.LOG", true, stepped, 0},
+        // A file of the kernel's own may look regular, and a read of it may
+        // act, as /proc/kmsg's does.
+        {"the log", box.korvan, "IP_1.LOG", false, "", 3, "/proc/self/status"},
+        {"the record", box.korvan, "binary_log", false, noRecordFile, 5, "/proc/self/status"},
+        {"another IP log of the folder", box.korvanip, "IP_2.LOG", false, ipLogUnread, 5,
+         "/sys/kernel/mm/transparent_hugepage/enabled"},
+        {"a modem line's log", box.korvanip, "LINE_1.LOG", false, stepped, 0, "/proc/self/status"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.why) + (c.pipe ? "" : ", a link to /dev/zero"));
+        SCOPED_TRACE(std::string(c.why) + (c.pipe ? "" : ", a link to " + c.target));
         std::string folder = box.dir + "/logs";
         ASSERT_EQ(system(("rm -rf '" + folder + "'").c_str()), 0);
         ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
@@ -388,7 +398,7 @@ TEST_F(Programs, NoDeviceIsOpened) {
         box.file("logs/binary_log", recorded);
         std::string replaced = folder + "/" + c.replaced;
         unlink(replaced.c_str());
-        ASSERT_EQ(c.pipe ? mkfifo(replaced.c_str(), 0644) : symlink("/dev/zero", replaced.c_str()), 0);
+        ASSERT_EQ(c.pipe ? mkfifo(replaced.c_str(), 0644) : symlink(c.target.c_str(), replaced.c_str()), 0);
         std::string opened = box.file("opened", "");
         std::string sets = box.file("sets", "");
         Outcome o = box.run({c.program, {log, "2:5020/1"},
