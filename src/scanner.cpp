@@ -365,9 +365,30 @@ static bool judged(const Session& s, Printed& out) {
     return false;
 }
 
+// What the node's latest session gave so far: the outcome's first fields,
+// kept apart from its lines, so that a session of the node costs no copy of
+// them.
+struct Latest {
+    LastSession last;
+    int diff;
+    LineStamp stamp;
+    bool listsRecorded;
+};
+
+static Latest latestOf(LastSession last, int diff = 0, LineStamp stamp = {},
+                       bool listsRecorded = false) {
+    return {last, diff, stamp, listsRecorded};
+}
+
 // The outcome at the end of the log, with what the connections showed and,
 // where nothing is printed, the latest session's lines.
-static ScanOutcome ended(ScanOutcome outcome, const Connections& connections, const Printed& out) {
+static ScanOutcome ended(const Latest& latest, const Connections& connections, const Printed& out) {
+    ScanOutcome outcome = {}; // once a scan
+    outcome.last = latest.last;
+    outcome.diff = latest.diff;
+    outcome.stamp = latest.stamp;
+    outcome.listsRecorded = latest.listsRecorded;
+    outcome.lastLength = 0;
     outcome.oneConnection = oneConnection(connections);
     outcome.inWindow = connections.found;
     if (!out.out) {
@@ -378,11 +399,6 @@ static ScanOutcome ended(ScanOutcome outcome, const Connections& connections, co
     return outcome;
 }
 
-static ScanOutcome outcomeOf(LastSession last, int diff = 0, LineStamp stamp = {},
-                             bool listsRecorded = false) {
-    return {last, diff, stamp, listsRecorded, true, false, {}, 0};
-}
-
 static ScanOutcome scanPrinting(Source& log, const char* first, const char* second,
                                 const LogLayout& layout, const Window& window, Printed& out) {
     const Addresses addresses = {candidate(first), candidate(second),
@@ -390,7 +406,7 @@ static ScanOutcome scanPrinting(Source& log, const char* first, const char* seco
                                  window.present};
     const OtherNode other = {startOf(addresses.one), startOf(addresses.two), addresses.laterWords,
                              namesOtherNode, &addresses};
-    ScanOutcome outcome = outcomeOf(noSession);
+    Latest outcome = latestOf(noSession);
     Looking looking = addressesOnly; // what the node's latest session waits for
     Session session = {};
     LocalDay day = {};
@@ -409,7 +425,7 @@ static ScanOutcome scanPrinting(Source& log, const char* first, const char* seco
         // session before it; of a session judged so, whatever address comes
         // next is found here, not passed over.
         if (looking == alsoVerdicts && judged(session, out))
-            outcome = outcomeOf(timed, session.diff, session.stamp, session.listsRecorded);
+            outcome = latestOf(timed, session.diff, session.stamp, session.listsRecorded);
         if (label == endOfLog)
             return ended(outcome, connections, out);
         if (label == addressLabel) {
@@ -421,14 +437,14 @@ static ScanOutcome scanPrinting(Source& log, const char* first, const char* seco
                                 ? readWords(log, addresses)
                                 : Listed{readToken(log, addresses.one, addresses.two), false, false};
             if (listed.node) {
-                outcome = outcomeOf(noTime);
+                outcome = latestOf(noTime);
                 looking = alsoTime;
                 session = {};
                 session.listsRecorded = listed.recorded;
                 if (!out.out)
                     out.used = 0; // only the latest session's lines are kept
             } else if (outcome.last == timed) {
-                outcome = outcomeOf(laterSession);
+                outcome = latestOf(laterSession);
             }
             if (listed.node || listed.later)
                 nodeSessionBegins(connections, stamp, days, window, counted);
