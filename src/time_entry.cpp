@@ -208,8 +208,8 @@ static_assert(longestShape <= blocksLength(lineLayout) && longestShape <= blocks
               "the blocks hold every shape");
 
 // EMSI: ": dd-Mmm-yyyy hh:mm:ss", the remote's local time with no zone.
-static bool emsiShape(Entry& e, Moment& remote) {
-    Reader r = {e.text, 0};
+static bool emsiShape(const unsigned char* text, Moment& remote) {
+    Reader r = {text, 0};
     return r.is(':') && r.is(' ') && r.dashedDate(remote.year, remote.month, remote.day) &&
            r.is(' ') && r.clock(remote.hh, remote.mm, remote.ss) && r.ends();
 }
@@ -217,8 +217,8 @@ static bool emsiShape(Entry& e, Moment& remote) {
 // BinkP: ": Www, d Mmm yyyy hh:mm:ss +hhmm", one or two spaces after the
 // comma and one or two digits of the day. `zone` is the offset east of UTC
 // in seconds.
-static bool binkpShape(Entry& e, Moment& remote, int& zone) {
-    Reader r = {e.text, 0};
+static bool binkpShape(const unsigned char* text, Moment& remote, int& zone) {
+    Reader r = {text, 0};
     int weekday, zh, zm;
     if (!(r.is(':') && r.is(' ') && r.name(weekdayNames, 7, weekday) && r.is(',') && r.is(' ')))
         return false;
@@ -339,17 +339,10 @@ static bool zonedDiff(const Moment& remote, int zone, const Moment& local, const
     return true;
 }
 
-// The entry by the shapes the mailer writes, where the layout read none.
-static TimeEntry readShape(Entry& e, bool fromOwnMailer, LocalDay& day, const Window& window,
-                           EntryTimes& times) {
-    Moment remote, local;
-    int zone = 0;
-    bool emsi = emsiShape(e, remote);
-    if (!emsi && !binkpShape(e, remote, zone))
-        return badTime;
-    Stamp stamp = nextStamp(e, local, times.next);
-    if (stamp != stamped)
-        return stamp == stampCutOff ? cutOff : badTime;
+// The times of an entry in a shape the mailer writes, the next line's stamp
+// being `times.next` and its local time `local`.
+static TimeEntry shapeTimes(bool emsi, const Moment& remote, int zone, const Moment& local,
+                            LocalDay& day, const Window& window, EntryTimes& times) {
     times.hh2 = local.hh;
     times.mm2 = local.mm;
     times.ss2 = local.ss;
@@ -362,10 +355,79 @@ static TimeEntry readShape(Entry& e, bool fromOwnMailer, LocalDay& day, const Wi
                                    day, window);
         return goodTime;
     }
-    if (!zonedDiff(remote, fromOwnMailer ? 0 : zone, local, times.next, day, window, times.diff))
+    if (!zonedDiff(remote, zone, local, times.next, day, window, times.diff))
         return badTime;
     showRemote(times, ltime + times.diff);
     return goodTime;
+}
+
+// The entry by the shapes the mailer writes, where the layout read none.
+static TimeEntry readShape(Entry& e, bool fromOwnMailer, LocalDay& day, const Window& window,
+                           EntryTimes& times) {
+    Moment remote, local;
+    int zone = 0;
+    bool emsi = emsiShape(e.text, remote);
+    if (!emsi && !binkpShape(e.text, remote, zone))
+        return badTime;
+    Stamp stamp = nextStamp(e, local, times.next);
+    if (stamp != stamped)
+        return stamp == stampCutOff ? cutOff : badTime;
+    return shapeTimes(emsi, remote, fromOwnMailer ? 0 : zone, local, day, window, times);
+}
+
+// The times at the layout's columns of the entry's first characters, when
+// they give valid ones.
+static bool layoutTimes(const unsigned char* text, const LogLayout& layout, EntryTimes& times) {
+    const unsigned char* first = text + layout.timeSkip;
+    const unsigned char* second = first + layout.firstBlockLength;
+    return clockAt(first, layout.remoteHourAt, layout.remoteMinuteAt, layout.remoteSecondAt,
+                   times.hh1, times.mm1, times.ss1) &&
+           clockAt(second, layout.localHourAt, layout.localMinuteAt, layout.localSecondAt, times.hh2,
+                   times.mm2, times.ss2);
+}
+
+// A BinkP time as binkd and this very mailer write it, of one length: the day
+// in two columns, padded by a space or not.
+static constexpr int fixedBinkpLength = sizeof ": Www, dd Mmm yyyy hh:mm:ss +hhmm" - 1;
+// Its text, the CR LF after it, and the next line's stamp.
+static constexpr int fixedBinkpReach = fixedBinkpLength + 2 + stampChars;
+static_assert(fixedBinkpLength + 1 + stampChars <= maxReadAgain &&
+                  blocksLength(lineLayout) <= fixedBinkpLength + 1 + stampChars &&
+                  blocksLength(ipLayout) <= fixedBinkpLength + 1 + stampChars,
+              "the fixed BinkP entry holds the layouts' blocks");
+
+// The entry in place, where the block holds that BinkP time whole, its line
+// ended by CR LF at its fixed column, the next line's stamp after it, and no
+// other carriage return or newline: its text is then the block's bytes, and
+// it is read by the same layout and shape as any other entry. False, with
+// nothing read, where it is no such entry or gives no good time; the general
+// reader then reads it.
+static bool fixedBinkpEntry(Source& log, const LogLayout& layout, bool fromOwnMailer,
+                            LocalDay& day, const Window& window, EntryTimes& times) {
+    const unsigned char* p = log.next;
+    if (log.end - p < fixedBinkpReach || p[fixedBinkpLength] != '\r' ||
+        p[fixedBinkpLength + 1] != '\n')
+        return false;
+    const unsigned char* stamp = p + fixedBinkpLength + 2;
+    if (firstBreak(p, p + fixedBinkpLength, log.end) != p + fixedBinkpLength ||
+        firstBreak(stamp, stamp + stampChars, log.end) != stamp + stampChars)
+        return false;
+    unsigned char text[fixedBinkpLength + 1 + stampChars];
+    memcpy(text, p, fixedBinkpLength);
+    text[fixedBinkpLength] = '\n';
+    memcpy(text + fixedBinkpLength + 1, stamp, stampChars);
+    Moment remote, local;
+    int zone;
+    if (layoutTimes(text, layout, times) || !binkpShape(text, remote, zone))
+        return false;
+    times.next.there = true;
+    memcpy(times.next.text, stamp, stampChars);
+    if (!stampMoment(times.next, local) ||
+        shapeTimes(false, remote, fromOwnMailer ? 0 : zone, local, day, window, times) != goodTime)
+        return false;
+    // Read on right after the stamp's seconds, where the line's text begins.
+    log.next = stamp + stampChars;
+    return true;
 }
 
 // Hands what was read past `stop` to the scan again, with the first
@@ -393,17 +455,6 @@ static void readFrom(Entry& e, int stop) {
     readAgain(e.log, e.text + stop, e.length - stop, before, head, headLength);
 }
 
-// The times at the layout's columns of the entry's first characters, when
-// they give valid ones.
-static bool layoutTimes(const unsigned char* text, const LogLayout& layout, EntryTimes& times) {
-    const unsigned char* first = text + layout.timeSkip;
-    const unsigned char* second = first + layout.firstBlockLength;
-    return clockAt(first, layout.remoteHourAt, layout.remoteMinuteAt, layout.remoteSecondAt,
-                   times.hh1, times.mm1, times.ss1) &&
-           clockAt(second, layout.localHourAt, layout.localMinuteAt, layout.localSecondAt, times.hh2,
-                   times.mm2, times.ss2);
-}
-
 // The next line's stamp where the layout's blocks hold it whole, as they do
 // for every time entry that the mailer writes in a layout's shape.
 static void stampInBlocks(const Entry& e, LineStamp& next) {
@@ -424,6 +475,8 @@ static bool stampsTime(const Entry& e, const LogLayout& l, const LineStamp& next
 
 TimeEntry readTimeEntry(Source& log, const LogLayout& layout, bool fromOwnMailer, LocalDay& day,
                         const Window& window, EntryTimes& times) {
+    if (fixedBinkpEntry(log, layout, fromOwnMailer, day, window, times))
+        return goodTime;
     Entry e(log);
     int blocksEnd = blocksLength(layout);
     times.next.there = false;
