@@ -69,29 +69,41 @@ inline SessionHit hit(InPlace found, Label label, const unsigned char* start,
     return {found, label, start, after, {false, false, 0}};
 }
 
-// Whether the bytes at p are those of `text`, eight at a time: labels are
-// short, and a library call would cost more than the compare.
-inline bool sameBytes(const unsigned char* p, const char* text, size_t length) {
+// Of two words read from memory that differ, the index of their first byte
+// that does.
+inline int firstDifferent(uint64_t a, uint64_t b) {
+    uint64_t x = a ^ b;
+    return (littleEndian() ? __builtin_ctzll(x) : __builtin_clzll(x)) / 8;
+}
+
+// The index of the first byte at p that differs from `text`, or `length`
+// where none does, eight at a time: labels are short, and a library call
+// would cost more than the compare.
+inline size_t firstDifference(const unsigned char* p, const char* text, size_t length) {
     size_t i = 0;
     for (; i + 8 <= length; i += 8) {
         uint64_t a, b;
         memcpy(&a, p + i, 8);
         memcpy(&b, text + i, 8);
         if (a != b)
-            return false;
+            return i + firstDifferent(a, b);
     }
     for (; i < length; i++)
         if (p[i] != static_cast<unsigned char>(text[i]))
-            return false;
-    return true;
+            return i;
+    return length;
 }
 
 // The label `text` at p, whose first character is there: whole, not there,
-// or unknown where a carriage return or the block's end comes first.
+// or unknown where a carriage return or the block's end comes first. No
+// label holds a carriage return: where the block holds the label's length,
+// the first byte that differs from it tells.
 inline InPlace textAt(const unsigned char* p, const unsigned char* end, const char* text,
                       size_t length) {
-    if (static_cast<size_t>(end - p) >= length && sameBytes(p, text, length))
-        return there;
+    if (static_cast<size_t>(end - p) >= length) {
+        size_t at = firstDifference(p, text, length);
+        return at == length ? there : p[at] == '\r' ? unknown : notThere;
+    }
     for (size_t i = 1; text[i]; i++) {
         if (p + i == end || p[i] == '\r')
             return unknown;
