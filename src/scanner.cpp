@@ -310,11 +310,18 @@ struct Connections {
     bool laterThanFirst;  // a session of the node began after it
 };
 
+// The stamps read so far: their last day and their last hour.
+struct StampsRead {
+    StampDays days;
+    LocalHour hour;
+};
+
 // Whether the stamp lies in the window, by any reading of it.
-static bool inWindow(const LineStamp& stamp, StampDays& days, const Window& window) {
+static bool inWindow(const LineStamp& stamp, StampsRead& read, const Window& window) {
     Moment local;
     long long wall, instant;
-    return readStamp(stamp, days, local, wall) && readingInWindow(local, wall, window, instant);
+    return readStamp(stamp, read.days, local, wall) &&
+           readingInWindow(wall, window, read.hour, instant);
 }
 
 // A session of the node in the window, seen at its address line or after
@@ -332,7 +339,7 @@ static void sessionInWindow(Connections& c, bool fromAddress) {
 // At the address label of a session of the node, whose line's stamp is
 // `stamp`. A session that lists the node as a later word has no time entry
 // that the scan reads: its address line's stamp alone counts.
-static void nodeSessionBegins(Connections& c, const LineStamp& stamp, StampDays& days,
+static void nodeSessionBegins(Connections& c, const LineStamp& stamp, StampsRead& stamps,
                               const Window& window, long long counted) {
     const long long farBefore = 86400; // more than any zone's offset
     if (c.found)
@@ -340,9 +347,9 @@ static void nodeSessionBegins(Connections& c, const LineStamp& stamp, StampDays&
     c.atAddress = counted;
     Moment local;
     long long wall, instant;
-    bool read = readStamp(stamp, days, local, wall);
+    bool read = readStamp(stamp, stamps.days, local, wall);
     c.spanWatched = c.watching || !read || wall >= window.from - farBefore;
-    if (read && readingInWindow(local, wall, window, instant))
+    if (read && readingInWindow(wall, window, stamps.hour, instant))
         sessionInWindow(c, true);
 }
 
@@ -411,7 +418,7 @@ static ScanOutcome scanPrinting(Source& log, const char* first, const char* seco
     Session session = {};
     LocalDay day = {};
     Connections connections = {};
-    StampDays days = {}; // of the stamps read so far
+    StampsRead stamps = {};
     long long counted = 0; // lines that began a connection, where watched for
     for (;;) {
         Passed passed = {0, false, 0}; // on the way to the label
@@ -447,7 +454,7 @@ static ScanOutcome scanPrinting(Source& log, const char* first, const char* seco
                 outcome = latestOf(laterSession);
             }
             if (listed.node || listed.later)
-                nodeSessionBegins(connections, stamp, days, window, counted);
+                nodeSessionBegins(connections, stamp, stamps, window, counted);
             continue;
         }
         EntryTimes t;
@@ -462,7 +469,7 @@ static ScanOutcome scanPrinting(Source& log, const char* first, const char* seco
         printTimes(t, out);
         session.diff = t.diff;
         session.stamp = t.next;
-        if (window.present && inWindow(t.next, days, window))
+        if (window.present && inWindow(t.next, stamps, window))
             sessionInWindow(connections, false);
         looking = alsoVerdicts;
     }
