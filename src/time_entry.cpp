@@ -240,6 +240,35 @@ static bool binkpShape(const unsigned char* text, Moment& remote, int& zone) {
 
 enum Stamp { noStamp, stampCutOff, stamped };
 
+// Looks at the stamp's day, which is not the last stamp's: whether the zone
+// is calm on it.
+static bool lookAtDay(LocalDay& day, const LineStamp& stamp) {
+    Reader r = {stamp.text, stampDateAt};
+    int year, month, dayOfMonth;
+    if (!r.dashedDate(year, month, dayOfMonth) || !dateExists(year, month, dayOfMonth))
+        return false;
+    day.read = true;
+    memcpy(day.date, stamp.text + stampDateAt, sizeof day.date);
+    day.year = year;
+    day.month = month;
+    day.dayOfMonth = dayOfMonth;
+    day.calm = calmDay(daysSince1970(year, month, dayOfMonth), day.offset);
+    return day.calm;
+}
+
+// Whether the stamp's date is the day's.
+static inline bool onDay(const LocalDay& day, const LineStamp& stamp) {
+    return day.read && memcmp(day.date, stamp.text + stampDateAt, sizeof day.date) == 0;
+}
+
+// Whether the zone is calm on the stamp's day (LocalDay): most often the
+// last stamp's.
+static inline bool calmOn(LocalDay& day, const LineStamp& stamp) {
+    if (onDay(day, stamp))
+        return day.calm;
+    return lookAtDay(day, stamp);
+}
+
 // The local date and time of a stamp, "= dd-Mmm-yyyy hh:mm:ss".
 static bool stampMoment(const LineStamp& stamp, Moment& local) {
     Reader date = {stamp.text, stampDateAt};
@@ -248,8 +277,25 @@ static bool stampMoment(const LineStamp& stamp, Moment& local) {
            time.clock(local.hh, local.mm, local.ss);
 }
 
+// The same, the date of the stamp's day read once (LocalDay) where it
+// exists: a log's stamps keep to one day for many sessions.
+static bool stampMoment(const LineStamp& stamp, LocalDay& day, Moment& local) {
+    if (!onDay(day, stamp)) {
+        if (!stampMoment(stamp, local))
+            return false;
+        if (dateExists(local.year, local.month, local.day))
+            lookAtDay(day, stamp);
+        return true;
+    }
+    Reader time = {stamp.text, stampTimeAt};
+    local.year = day.year;
+    local.month = day.month;
+    local.day = day.dayOfMonth;
+    return time.clock(local.hh, local.mm, local.ss);
+}
+
 // The next line's stamp. Reads on to the end of the time label's line first.
-static Stamp nextStamp(Entry& e, Moment& local, LineStamp& next) {
+static Stamp nextStamp(Entry& e, LocalDay& day, Moment& local, LineStamp& next) {
     while (e.newlineAt < 0)
         if (!readUpTo(e, e.length))
             return stampCutOff;
@@ -264,7 +310,7 @@ static Stamp nextStamp(Entry& e, Moment& local, LineStamp& next) {
         return stampCutOff;
     next.there = true;
     memcpy(next.text, e.text + line, stampChars);
-    return stampMoment(next, local) ? stamped : noStamp;
+    return stampMoment(next, day, local) ? stamped : noStamp;
 }
 
 static int secondsOfDay(int hh, int mm, int ss) { return hh * 3600 + mm * 60 + ss; }
@@ -275,27 +321,6 @@ static void showRemote(EntryTimes& times, int seconds) {
     times.hh1 = seconds / 3600;
     times.mm1 = seconds / 60 % 60;
     times.ss1 = seconds % 60;
-}
-
-// Looks at the stamp's day, which is not the last stamp's: whether the zone
-// is calm on it.
-static bool lookAtDay(LocalDay& day, const LineStamp& stamp) {
-    Reader r = {stamp.text, stampDateAt};
-    int year, month, dayOfMonth;
-    if (!r.dashedDate(year, month, dayOfMonth) || !dateExists(year, month, dayOfMonth))
-        return false;
-    day.read = true;
-    memcpy(day.date, stamp.text + stampDateAt, sizeof day.date);
-    day.calm = calmDay(daysSince1970(year, month, dayOfMonth), day.offset);
-    return day.calm;
-}
-
-// Whether the zone is calm on the stamp's day (LocalDay): most often the
-// last stamp's.
-static inline bool calmOn(LocalDay& day, const LineStamp& stamp) {
-    if (day.read && memcmp(day.date, stamp.text + stampDateAt, sizeof day.date) == 0)
-        return day.calm;
-    return lookAtDay(day, stamp);
 }
 
 // The difference of a remote's time of day, which names no zone, from the
@@ -369,7 +394,7 @@ static TimeEntry readShape(Entry& e, bool fromOwnMailer, LocalDay& day, const Wi
     bool emsi = emsiShape(e.text, remote);
     if (!emsi && !binkpShape(e.text, remote, zone))
         return badTime;
-    Stamp stamp = nextStamp(e, local, times.next);
+    Stamp stamp = nextStamp(e, day, local, times.next);
     if (stamp != stamped)
         return stamp == stampCutOff ? cutOff : badTime;
     return shapeTimes(emsi, remote, fromOwnMailer ? 0 : zone, local, day, window, times);
@@ -422,7 +447,7 @@ static bool fixedBinkpEntry(Source& log, const LogLayout& layout, bool fromOwnMa
         return false;
     times.next.there = true;
     memcpy(times.next.text, stamp, stampChars);
-    if (!stampMoment(times.next, local) ||
+    if (!stampMoment(times.next, day, local) ||
         shapeTimes(false, remote, fromOwnMailer ? 0 : zone, local, day, window, times) != goodTime)
         return false;
     // Read on right after the stamp's seconds, where the line's text begins.
