@@ -152,7 +152,7 @@ static ExitStatus report(int argc, char** argv, const Program& program, const Pl
     bool utf8 = isUtf8Terminal(out);
     printFrame(out, true, utf8);
     fprintf(out, "* Start program at %s", dateText(platform.now(platform.context).seconds).text);
-    fprintf(out, "* %s %s\n", str1, shownText(first));
+    fprintf(out, "* %s %s\n", addressLabelText, shownText(first));
 
     // Read before the scan: which reading of a repeated hour counts, and
     // which sessions are compared, depend on it.

@@ -23,8 +23,8 @@ struct Entry {
     const unsigned char* start; // where the entry began in the log's block
     bool startSeen;             // `lineAtStart` holds the line before `start`
     LineState lineAtStart;
-    unsigned char headAtStart[lineHeadKept]; // the line's first characters before `start`
-    int headAtStartLength;                    // how many; -1 where they are not known
+    unsigned char headAtStart[stampCharacters]; // the line's first characters before `start`
+    int headAtStartLength;                       // how many; -1 where they are not known
     unsigned char text[maxReadAgain]; // not cleared: nothing reads it past `length`
     int length;    // characters kept
     int newlineAt; // where the time label's line ends in `text`; -1 before that
@@ -45,13 +45,9 @@ static const LineState& lineAtStart(Entry& e) {
     return e.lineAtStart;
 }
 
-// The characters of the next line's stamp that the entry reads: up to the
-// end of its time.
-static const int stampChars = stampCharacters;
-
 // What the time label's line may keep: the rest is for its newline and the
 // next line's stamp.
-static const int lineRoom = maxReadAgain - (1 + stampChars);
+static const int lineRoom = maxReadAgain - (1 + stampCharacters);
 
 // The first carriage return or newline in [p, stop), or stop; no byte at or
 // after `end` is loaded.
@@ -140,7 +136,7 @@ int foldIntoDay(int diff) {
 
 // Reads the shapes' fields from the text read so far, at `at`, moving `at`
 // past each. The text holds every character that a shape or a stamp may
-// take before either is read (`longestShape`, `stampChars`), so none is
+// take before either is read (`longestShape`, `stampCharacters`), so none is
 // tested for the text's end.
 struct Reader {
     const unsigned char* text;
@@ -302,14 +298,14 @@ static Stamp nextStamp(Entry& e, LocalDay& day, Moment& local, LineStamp& next) 
     int line = e.newlineAt + 1;
     // The stamp's characters, read at once: a line that ends first has none,
     // and a log that ends first cuts the entry off.
-    readUpTo(e, line + stampChars - 1);
-    int there = e.length - line < stampChars ? e.length - line : stampChars;
+    readUpTo(e, line + stampCharacters - 1);
+    int there = e.length - line < stampCharacters ? e.length - line : stampCharacters;
     if (memchr(e.text + line, '\n', static_cast<size_t>(there)))
         return noStamp;
-    if (there < stampChars)
+    if (there < stampCharacters)
         return stampCutOff;
     next.there = true;
-    memcpy(next.text, e.text + line, stampChars);
+    memcpy(next.text, e.text + line, stampCharacters);
     return stampMoment(next, day, local) ? stamped : noStamp;
 }
 
@@ -415,10 +411,10 @@ static bool layoutTimes(const unsigned char* text, const LogLayout& layout, Entr
 // in two columns, padded by a space or not.
 static constexpr int fixedBinkpLength = sizeof ": Www, dd Mmm yyyy hh:mm:ss +hhmm" - 1;
 // Its text, the CR LF after it, and the next line's stamp.
-static constexpr int fixedBinkpReach = fixedBinkpLength + 2 + stampChars;
-static_assert(fixedBinkpLength + 1 + stampChars <= maxReadAgain &&
-                  blocksLength(lineLayout) <= fixedBinkpLength + 1 + stampChars &&
-                  blocksLength(ipLayout) <= fixedBinkpLength + 1 + stampChars,
+static constexpr int fixedBinkpReach = fixedBinkpLength + 2 + stampCharacters;
+static_assert(fixedBinkpLength + 1 + stampCharacters <= maxReadAgain &&
+                  blocksLength(lineLayout) <= fixedBinkpLength + 1 + stampCharacters &&
+                  blocksLength(ipLayout) <= fixedBinkpLength + 1 + stampCharacters,
               "the fixed BinkP entry holds the layouts' blocks");
 
 // The entry in place, where the block holds that BinkP time whole, its line
@@ -435,23 +431,23 @@ static bool fixedBinkpEntry(Source& log, const LogLayout& layout, bool fromOwnMa
         return false;
     const unsigned char* stamp = p + fixedBinkpLength + 2;
     if (firstBreak(p, p + fixedBinkpLength, log.end) != p + fixedBinkpLength ||
-        firstBreak(stamp, stamp + stampChars, log.end) != stamp + stampChars)
+        firstBreak(stamp, stamp + stampCharacters, log.end) != stamp + stampCharacters)
         return false;
-    unsigned char text[fixedBinkpLength + 1 + stampChars];
+    unsigned char text[fixedBinkpLength + 1 + stampCharacters];
     memcpy(text, p, fixedBinkpLength);
     text[fixedBinkpLength] = '\n';
-    memcpy(text + fixedBinkpLength + 1, stamp, stampChars);
+    memcpy(text + fixedBinkpLength + 1, stamp, stampCharacters);
     Moment remote, local;
     int zone;
     if (layoutTimes(text, layout, times) || !binkpShape(text, remote, zone))
         return false;
     times.next.there = true;
-    memcpy(times.next.text, stamp, stampChars);
+    memcpy(times.next.text, stamp, stampCharacters);
     if (!stampMoment(times.next, day, local) ||
         shapeTimes(false, remote, fromOwnMailer ? 0 : zone, local, day, window, times) != goodTime)
         return false;
     // Read on right after the stamp's seconds, where the line's text begins.
-    log.next = stamp + stampChars;
+    log.next = stamp + stampCharacters;
     return true;
 }
 
@@ -462,7 +458,7 @@ static void readFrom(Entry& e, int stop) {
     if (stop >= e.length)
         return;
     LineState before = followedBy(lineAtStart(e), e.text, e.text + stop);
-    unsigned char head[lineHeadKept];
+    unsigned char head[stampCharacters];
     int headLength = 0;
     const unsigned char* newline = nullptr;
     for (const unsigned char* p = e.text + stop; p > e.text && !newline; p--)
@@ -475,7 +471,7 @@ static void readFrom(Entry& e, int stop) {
             memcpy(head, e.headAtStart, static_cast<size_t>(headLength));
     }
     for (const unsigned char* p = from; p < e.text + stop; p++)
-        if (headLength >= 0 && headLength < lineHeadKept)
+        if (headLength >= 0 && headLength < stampCharacters)
             head[headLength++] = *p;
     readAgain(e.log, e.text + stop, e.length - stop, before, head, headLength);
 }
@@ -484,10 +480,10 @@ static void readFrom(Entry& e, int stop) {
 // for every time entry that the mailer writes in a layout's shape.
 static void stampInBlocks(const Entry& e, LineStamp& next) {
     int line = e.newlineAt + 1;
-    next.there = e.newlineAt >= 0 && e.length - line >= stampChars &&
-                 !memchr(e.text + line, '\n', stampChars);
+    next.there = e.newlineAt >= 0 && e.length - line >= stampCharacters &&
+                 !memchr(e.text + line, '\n', stampCharacters);
     if (next.there)
-        memcpy(next.text, e.text + line, stampChars);
+        memcpy(next.text, e.text + line, stampCharacters);
 }
 
 // Whether the layout's local time is the next line's stamp's: its digits
@@ -519,7 +515,7 @@ TimeEntry readTimeEntry(Source& log, const LogLayout& layout, bool fromOwnMailer
     TimeEntry entry = readShape(e, fromOwnMailer, day, window, times);
     if (entry == goodTime) {
         // Read on right after the stamp's seconds, where the line's text begins.
-        readFrom(e, e.newlineAt + 1 + stampChars);
+        readFrom(e, e.newlineAt + 1 + stampCharacters);
     } else if (entry == badTime) {
         // Where the blocks end. Of a time line passed over in part, none of
         // the text after its time label holds a label that counts.
