@@ -134,8 +134,8 @@ static ExitStatus decideAcrossLogs(const char* path, const char* first, const ch
 }
 
 // What a run does once it has its arguments and the stream of its report.
-static ExitStatus report(int argc, char** argv, const Program& program, const Platform& platform,
-                         FILE* out) {
+static ExitStatus scanAndDecide(int argc, char** argv, const Program& program,
+                                const Platform& platform, FILE* out) {
     if (argc < 3) {
         printBanner(program, out);
         return asksForHelp(argc, argv) ? exitOk : exitUsage;
@@ -188,5 +188,5 @@ ExitStatus run(int argc, char** argv, const Program& program, const Platform& pl
                FILE* out) {
     argv = programArguments(argc, argv);
     FILE* stream = beginReport(out);
-    return finish(report(argc, argv, program, platform, stream), stream, out);
+    return finish(scanAndDecide(argc, argv, program, platform, stream), stream, out);
 }

@@ -359,7 +359,7 @@ static bool oneConnection(const Connections& c) {
 
 // Once the session has ended: whether it counts, and the line of one that
 // does not.
-static bool judged(const Session& s, Printed& out) {
+static bool sessionCounts(const Session& s, Printed& out) {
     bool authenticated = s.verdicts & 1u << passwordChecked;
     bool unprotected = s.verdicts & 1u << noPassword;
     bool refused = s.verdicts & 1u << refusal;
@@ -431,7 +431,7 @@ static ScanOutcome scanPrinting(Source& log, const char* first, const char* seco
         // Any address entry that counts, or the end of the log, ends the
         // session before it; of a session judged so, whatever address comes
         // next is found here, not passed over.
-        if (looking == alsoVerdicts && judged(session, out))
+        if (looking == alsoVerdicts && sessionCounts(session, out))
             outcome = latestOf(timed, session.diff, session.stamp, session.listsRecorded);
         if (label == endOfLog)
             return ended(outcome, connections, out);
