@@ -7,12 +7,15 @@
 //   genlog BYTES [line|ip]
 //   genlog BYTES line|ip PERCENT
 //                           sessions in the exact shape the mailer writes
-//                           (EMSI time lines for line, BinkP ones with their
-//                           zone for ip, verdicts, now and then a refused
-//                           one, 2 to 12 traffic lines), PERCENT of them the
-//                           node's
-//   genlog records COUNT START
-//                           a session record (binary_log) that holds an
+//                           (outgoing EMSI ones for line; for ip, incoming
+//                           BinkP ones from the connection's lines on, with
+//                           binkd's time in its zone, the stamps read in the
+//                           zone of the run; verdicts, now and then a
+//                           refused one, 2 to 12 traffic lines), PERCENT of
+//                           them the node's
+//   genlog records COUNT START [BEFORE]
+//                           a session record (binary_log) of BEFORE
+//                           sessions of other nodes (none by default), an
 //                           authenticated session of 2:5020/1 from START
 //                           (seconds since 1970) for 60 seconds, then COUNT
 //                           sessions of other nodes
@@ -113,26 +116,55 @@ struct Writer {
         line("  %s %s Session completed", date, stamp(t));
     }
 
-    // A session as the mailer writes it today, from 22 Dec 2026 on; BinkP's
-    // zone is UTC, which the benchmark runs in.
+    // The instant that the next line's stamp shows, in the zone of the run.
+    long long instantOf(int atSeconds) const {
+        struct tm tm = {};
+        tm.tm_year = 2026 - 1900;
+        tm.tm_mon = 11;
+        tm.tm_mday = 22 + day;
+        tm.tm_hour = atSeconds / 3600;
+        tm.tm_min = atSeconds / 60 % 60;
+        tm.tm_sec = atSeconds % 60;
+        tm.tm_isdst = -1;
+        return static_cast<long long>(mktime(&tm));
+    }
+
+    // A session as the mailer writes it today, from 22 Dec 2026 on: on a
+    // modem line an outgoing EMSI one, on an IP line an incoming BinkP one
+    // from a binkd in Moscow's zone, which writes its day padded by a space.
     void mailerSession(const char* address, int skew, bool refused) {
-        char t[16], remote[16], local[16];
-        line("  %s %s Calling %s (%s)", date, stamp(t), address, cities[next(10)]);
-        line(ip ? "  %s %s Connect TCP/IP binkp" : "  %s %s Connect 33600/ARQ/V34/LAPM/V42BIS", date, stamp(t));
+        char t[16], remote[48], local[16];
+        if (ip) {
+            line("  %s %s Using log file IP_1.LOG", date, stamp(t));
+            line("^ %s %s CONNECT From 192.0.2.%u #%u", date, t, 1 + next(250), 1024 + next(60000));
+            line("  %s %s      M_NUL : OPT CRAM-MD5-%08x%08x", date, stamp(t), next(1u << 31), next(1u << 31));
+        } else {
+            line("  %s %s Calling %s (%s)", date, stamp(t), address, cities[next(10)]);
+            line("  %s %s Connect 33600/ARQ/V34/LAPM/V42BIS", date, stamp(t));
+        }
         stamp(local);
         line("= %s %s    Station : %s Station", date, local, cities[next(10)]);
-        line("= %s %s    Address : %s %s.1@fidonet", date, local, address, address);
+        line("= %s %s    Address : %s %s.1", date, local, address, address);
         line(": %s %s      SysOp : %s from %s", date, local, sysops[next(6)], cities[next(10)]);
         line(": %s %s     Number : 7-095-123-45-67", date, local);
         line(": %s %s      Flags : XA,V34,CM,IBN", date, local);
         line(ip ? ": %s %s     Mailer : binkd/1.1a-115/Linux binkp/1.1" : ": %s %s     Mailer : SomeMailer/1.01", date, local);
-        int r = ((seconds + skew) % 86400 + 86400) % 86400;
-        snprintf(remote, sizeof remote, "%02d:%02d:%02d", r / 3600, r / 60 % 60, r % 60);
-        if (ip)
-            line("= %s %s       Time : %s %s +0000", date, local, binkpDate, remote);
-        else
+        if (ip) {
+            time_t r = static_cast<time_t>(instantOf(seconds) + skew + 3 * 3600);
+            struct tm tm;
+            gmtime_r(&r, &tm);
+            static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+            snprintf(remote, sizeof remote, "%s, %2d %s %04d %02d:%02d:%02d +0300", weekdays[tm.tm_wday],
+                     tm.tm_mday, months[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+            line("= %s %s       Time : %s", date, local, remote);
+            line("  %s %s Remote has %ub of mail and %ub of files for us", date, local, next(90000), next(900000));
+        } else {
+            int r = ((seconds + skew) % 86400 + 86400) % 86400;
+            snprintf(remote, sizeof remote, "%02d:%02d:%02d", r / 3600, r / 60 % 60, r % 60);
             line("= %s %s       Time : %s %s", date, local, date, remote);
-        line("  %s %s Traffic: %u mail, %u files", date, local, next(9), next(9));
+            line("  %s %s Traffic: %u mail, %u files", date, local, next(9), next(9));
+        }
         if (refused) {
             line("* %s %s Remote presented no password when \"secret\" required for %s", date, local, address);
             line("* %s %s Password security violation - disconnecting", date, local);
@@ -141,9 +173,20 @@ struct Writer {
         }
         int transfers = 2 + next(11);
         for (int i = 0; i < transfers; i++)
-            line(next(2) ? "  %s %s Sent %s, %u bytes" : "  %s %s Received %s, %u bytes", date,
+            line(next(2) ? "  %s %s Sent %s, %u bytes" : "  %s %s Received '%s', %u bytes", date,
                  stamp(t), files[next(6)], 1000 + next(90000));
-        line("  %s %s Session completed", date, stamp(t));
+        if (!ip) {
+            line("  %s %s Session completed", date, stamp(t));
+            return;
+        }
+        line("  %s %s Session completed successfully", date, stamp(t));
+        if (strcmp(address, "2:5020/1") == 0) {
+            const char* command = "C:\\KORVAN\\KORVANIP.EXE C:\\ARGUS\\LOG\\IP_1.LOG 2:5020/1";
+            unsigned pid = 0x100 + next(0xF000);
+            line("  %s %s Executing program \"%s\" (PID=%x)", date, t, command, pid);
+            line("  %s %s Process \"%s\" (PID=%x) is leaving in background", date, t, command, pid);
+        }
+        line("  %s %s End", date, t);
     }
 
     void noise() {
@@ -178,9 +221,12 @@ static void record(unsigned node, unsigned long long start, unsigned length, uns
 }
 
 int main(int argc, char** argv) {
-    if (argc == 4 && strcmp(argv[1], "records") == 0) {
+    if ((argc == 4 || argc == 5) && strcmp(argv[1], "records") == 0) {
         long count = atol(argv[2]);
         unsigned long long start = strtoull(argv[3], nullptr, 10);
+        long before = argc == 5 ? atol(argv[4]) : 0;
+        for (long i = before; i > 0; i--)
+            record(2 + next(400), start - 100 * i, 30, 0x01 | 0x04 | 0x08);
         record(1, start, 60, 0x01 | 0x04 | 0x08);
         for (long i = 0; i < count; i++)
             record(2 + next(400), start + 60 + i, 30, 0x01 | 0x04 | 0x08);

@@ -138,8 +138,8 @@ static ExitStatus decideAcrossLogs(const char* path, const char* first, const ch
 }
 
 // What a run does once it has its arguments and the stream of its report.
-static ExitStatus report(int argc, char** argv, const Program& program, const Platform& platform,
-                         FILE* out) {
+static ExitStatus scanAndDecide(int argc, char** argv, const Program& program,
+                                const Platform& platform, FILE* out) {
     if (argc < 3) {
         printBanner(program, out);
         return asksForHelp(argc, argv) ? exitOk : exitUsage;
@@ -156,7 +156,7 @@ static ExitStatus report(int argc, char** argv, const Program& program, const Pl
     bool utf8 = isUtf8Terminal(out);
     printFrame(out, true, utf8);
     fprintf(out, "* Start program at %s", dateText(platform.now(platform.context).seconds).text);
-    fprintf(out, "* %s %s\n", str1, shownText(first));
+    fprintf(out, "* %s %s\n", addressLabelText, shownText(first));
 
     // Read before the scan: which reading of a repeated hour counts, and
     // which sessions are compared, depend on it.
@@ -192,5 +192,5 @@ ExitStatus run(int argc, char** argv, const Program& program, const Platform& pl
                FILE* out) {
     argv = programArguments(argc, argv);
     FILE* stream = beginReport(out);
-    return finish(report(argc, argv, program, platform, stream), stream, out);
+    return finish(scanAndDecide(argc, argv, program, platform, stream), stream, out);
 }

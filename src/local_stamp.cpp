@@ -163,6 +163,37 @@ bool readingInWindow(const Moment&, long long wall, const Window& window, long l
                     instant);
 }
 
+// Whether the zone gives every local time of the hour that starts at
+// `start`, read as UTC, one reading, at one offset, and which.
+static bool steadyHour(long long start, ZoneClock zone, long long& offset) {
+    long long first[2], last[2], before;
+    bool beforeKnown;
+    const long long lastSecond = start + 3599;
+    if (readingsOf(start, zone, first, before, beforeKnown) != 1 ||
+        readingsOf(lastSecond, zone, last, before, beforeKnown) != 1)
+        return false;
+    offset = start - first[0];
+    return lastSecond - last[0] == offset;
+}
+
+bool readingInWindow(long long wall, const Window& window, LocalHour& hour, long long& instant,
+                     ZoneClock zone) {
+    const long long farApart = 2 * 86400;
+    if (!window.present || wall < window.from - farApart || wall > window.to + farApart)
+        return false;
+    // Stamps exist from 1970 on: wall is not negative.
+    long long of = wall / 3600;
+    if (!hour.known || hour.hour != of) {
+        hour.known = true;
+        hour.hour = of;
+        hour.steady = steadyHour(of * 3600, zone, hour.offset);
+    }
+    if (!hour.steady)
+        return readingInWindow(Moment{}, wall, window, instant, zone);
+    instant = wall - hour.offset;
+    return holds(window, instant);
+}
+
 bool stampInstant(long long wall, const Window& window, long long& instant, ZoneClock zone) {
     long long readings[2], before;
     bool beforeKnown;

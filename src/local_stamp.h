@@ -81,6 +81,22 @@ bool readingInWindow(const Moment& local, const Window& window, long long& insta
 bool readingInWindow(const Moment& local, long long wall, const Window& window, long long& instant,
                      ZoneClock zone = localTime);
 
+// An hour of local time as a scan last looked at it: on most, the zone
+// gives each local time one reading, at one offset, and a stamp of the hour
+// needs no conversion. An hour whose first and last second have one reading
+// each, at the same offset, is such an hour; a repeated or skipped hour,
+// and one with a change of half an hour inside, is not.
+struct LocalHour {
+    bool known;
+    long long hour;   // of local time read as UTC, since 1970
+    bool steady;      // one reading at one offset through the hour
+    long long offset; // local time read as UTC, minus the instant, when steady
+};
+
+// readingInWindow, the hour of `wall` looked at once and kept in `hour`.
+bool readingInWindow(long long wall, const Window& window, LocalHour& hour, long long& instant,
+                     ZoneClock zone = localTime);
+
 // The instant that a stamp stands for, its local time read as UTC being
 // `wall`. Where the zone repeats the time, the reading in the window, or
 // else the earlier one, whatever the C library would choose; where the zone

@@ -12,14 +12,14 @@
 #pragma once
 
 // The label of an address entry; the header line shows it too.
-inline constexpr char str1[] = "Address :";
+inline constexpr char addressLabelText[] = "Address :";
 
 // Only the first five characters of "Time :" are looked for.
-inline constexpr char str2[] = "Time ";
+inline constexpr char timeLabelText[] = "Time ";
 
 // The label of the remote's mailer, and how this very mailer names itself
 // there. Its BinkP time is UTC, whatever zone it appends.
-inline constexpr char mailerField[] = "Mailer :";
+inline constexpr char mailerLabelText[] = "Mailer :";
 inline constexpr char ownMailer[] = "Argus/";
 
 // The stamp that starts every line, "= 22-Dec-2026 14:31:42 ": a tag, the

@@ -310,11 +310,18 @@ struct Connections {
     bool laterThanFirst;  // a session of the node began after it
 };
 
+// The stamps read so far: their last day and their last hour.
+struct StampsRead {
+    StampDays days;
+    LocalHour hour;
+};
+
 // Whether the stamp lies in the window, by any reading of it.
-static bool inWindow(const LineStamp& stamp, StampDays& days, const Window& window) {
+static bool inWindow(const LineStamp& stamp, StampsRead& read, const Window& window) {
     Moment local;
     long long wall, instant;
-    return readStamp(stamp, days, local, wall) && readingInWindow(local, wall, window, instant);
+    return readStamp(stamp, read.days, local, wall) &&
+           readingInWindow(wall, window, read.hour, instant);
 }
 
 // A session of the node in the window, seen at its address line or after
@@ -332,7 +339,7 @@ static void sessionInWindow(Connections& c, bool fromAddress) {
 // At the address label of a session of the node, whose line's stamp is
 // `stamp`. A session that lists the node as a later word has no time entry
 // that the scan reads: its address line's stamp alone counts.
-static void nodeSessionBegins(Connections& c, const LineStamp& stamp, StampDays& days,
+static void nodeSessionBegins(Connections& c, const LineStamp& stamp, StampsRead& stamps,
                               const Window& window, long long counted) {
     const long long farBefore = 86400; // more than any zone's offset
     if (c.found)
@@ -340,9 +347,9 @@ static void nodeSessionBegins(Connections& c, const LineStamp& stamp, StampDays&
     c.atAddress = counted;
     Moment local;
     long long wall, instant;
-    bool read = readStamp(stamp, days, local, wall);
+    bool read = readStamp(stamp, stamps.days, local, wall);
     c.spanWatched = c.watching || !read || wall >= window.from - farBefore;
-    if (read && readingInWindow(local, wall, window, instant))
+    if (read && readingInWindow(wall, window, stamps.hour, instant))
         sessionInWindow(c, true);
 }
 
@@ -352,7 +359,7 @@ static bool oneConnection(const Connections& c) {
 
 // Once the session has ended: whether it counts, and the line of one that
 // does not.
-static bool judged(const Session& s, Printed& out) {
+static bool sessionCounts(const Session& s, Printed& out) {
     bool authenticated = s.verdicts & 1u << passwordChecked;
     bool unprotected = s.verdicts & 1u << noPassword;
     bool refused = s.verdicts & 1u << refusal;
@@ -365,9 +372,30 @@ static bool judged(const Session& s, Printed& out) {
     return false;
 }
 
+// What the node's latest session gave so far: the outcome's first fields,
+// kept apart from its lines, so that a session of the node costs no copy of
+// them.
+struct Latest {
+    LastSession last;
+    int diff;
+    LineStamp stamp;
+    bool listsRecorded;
+};
+
+static Latest latestOf(LastSession last, int diff = 0, LineStamp stamp = {},
+                       bool listsRecorded = false) {
+    return {last, diff, stamp, listsRecorded};
+}
+
 // The outcome at the end of the log, with what the connections showed and,
 // where nothing is printed, the latest session's lines.
-static ScanOutcome ended(ScanOutcome outcome, const Connections& connections, const Printed& out) {
+static ScanOutcome ended(const Latest& latest, const Connections& connections, const Printed& out) {
+    ScanOutcome outcome = {}; // once a scan
+    outcome.last = latest.last;
+    outcome.diff = latest.diff;
+    outcome.stamp = latest.stamp;
+    outcome.listsRecorded = latest.listsRecorded;
+    outcome.lastLength = 0;
     outcome.oneConnection = oneConnection(connections);
     outcome.inWindow = connections.found;
     if (!out.out) {
@@ -378,11 +406,6 @@ static ScanOutcome ended(ScanOutcome outcome, const Connections& connections, co
     return outcome;
 }
 
-static ScanOutcome outcomeOf(LastSession last, int diff = 0, LineStamp stamp = {},
-                             bool listsRecorded = false) {
-    return {last, diff, stamp, listsRecorded, true, false, {}, 0};
-}
-
 static ScanOutcome scanPrinting(Source& log, const char* first, const char* second,
                                 const LogLayout& layout, const Window& window, Printed& out) {
     const Addresses addresses = {candidate(first), candidate(second),
@@ -390,12 +413,12 @@ static ScanOutcome scanPrinting(Source& log, const char* first, const char* seco
                                  window.present};
     const OtherNode other = {startOf(addresses.one), startOf(addresses.two), addresses.laterWords,
                              namesOtherNode, &addresses};
-    ScanOutcome outcome = outcomeOf(noSession);
+    Latest outcome = latestOf(noSession);
     Looking looking = addressesOnly; // what the node's latest session waits for
     Session session = {};
     LocalDay day = {};
     Connections connections = {};
-    StampDays days = {}; // of the stamps read so far
+    StampsRead stamps = {};
     long long counted = 0; // lines that began a connection, where watched for
     for (;;) {
         Passed passed = {0, false, 0}; // on the way to the label
@@ -408,8 +431,8 @@ static ScanOutcome scanPrinting(Source& log, const char* first, const char* seco
         // Any address entry that counts, or the end of the log, ends the
         // session before it; of a session judged so, whatever address comes
         // next is found here, not passed over.
-        if (looking == alsoVerdicts && judged(session, out))
-            outcome = outcomeOf(timed, session.diff, session.stamp, session.listsRecorded);
+        if (looking == alsoVerdicts && sessionCounts(session, out))
+            outcome = latestOf(timed, session.diff, session.stamp, session.listsRecorded);
         if (label == endOfLog)
             return ended(outcome, connections, out);
         if (label == addressLabel) {
@@ -421,17 +444,17 @@ static ScanOutcome scanPrinting(Source& log, const char* first, const char* seco
                                 ? readWords(log, addresses)
                                 : Listed{readToken(log, addresses.one, addresses.two), false, false};
             if (listed.node) {
-                outcome = outcomeOf(noTime);
+                outcome = latestOf(noTime);
                 looking = alsoTime;
                 session = {};
                 session.listsRecorded = listed.recorded;
                 if (!out.out)
                     out.used = 0; // only the latest session's lines are kept
             } else if (outcome.last == timed) {
-                outcome = outcomeOf(laterSession);
+                outcome = latestOf(laterSession);
             }
             if (listed.node || listed.later)
-                nodeSessionBegins(connections, stamp, days, window, counted);
+                nodeSessionBegins(connections, stamp, stamps, window, counted);
             continue;
         }
         EntryTimes t;
@@ -446,7 +469,7 @@ static ScanOutcome scanPrinting(Source& log, const char* first, const char* seco
         printTimes(t, out);
         session.diff = t.diff;
         session.stamp = t.next;
-        if (window.present && inWindow(t.next, days, window))
+        if (window.present && inWindow(t.next, stamps, window))
             sessionInWindow(connections, false);
         looking = alsoVerdicts;
     }

@@ -69,29 +69,41 @@ inline SessionHit hit(InPlace found, Label label, const unsigned char* start,
     return {found, label, start, after, {false, false, 0}};
 }
 
-// Whether the bytes at p are those of `text`, eight at a time: labels are
-// short, and a library call would cost more than the compare.
-inline bool sameBytes(const unsigned char* p, const char* text, size_t length) {
+// Of two words read from memory that differ, the index of their first byte
+// that does.
+inline int firstDifferent(uint64_t a, uint64_t b) {
+    uint64_t x = a ^ b;
+    return (littleEndian() ? __builtin_ctzll(x) : __builtin_clzll(x)) / 8;
+}
+
+// The index of the first byte at p that differs from `text`, or `length`
+// where none does, eight at a time: labels are short, and a library call
+// would cost more than the compare.
+inline size_t firstDifference(const unsigned char* p, const char* text, size_t length) {
     size_t i = 0;
     for (; i + 8 <= length; i += 8) {
         uint64_t a, b;
         memcpy(&a, p + i, 8);
         memcpy(&b, text + i, 8);
         if (a != b)
-            return false;
+            return i + firstDifferent(a, b);
     }
     for (; i < length; i++)
         if (p[i] != static_cast<unsigned char>(text[i]))
-            return false;
-    return true;
+            return i;
+    return length;
 }
 
 // The label `text` at p, whose first character is there: whole, not there,
-// or unknown where a carriage return or the block's end comes first.
+// or unknown where a carriage return or the block's end comes first. No
+// label holds a carriage return: where the block holds the label's length,
+// the first byte that differs from it tells.
 inline InPlace textAt(const unsigned char* p, const unsigned char* end, const char* text,
                       size_t length) {
-    if (static_cast<size_t>(end - p) >= length && sameBytes(p, text, length))
-        return there;
+    if (static_cast<size_t>(end - p) >= length) {
+        size_t at = firstDifference(p, text, length);
+        return at == length ? there : p[at] == '\r' ? unknown : notThere;
+    }
     for (size_t i = 1; text[i]; i++) {
         if (p + i == end || p[i] == '\r')
             return unknown;
@@ -138,20 +150,77 @@ inline constexpr PhraseLengths lengthsOfPhrases() {
 
 inline constexpr PhraseLengths phraseLengths = lengthsOfPhrases();
 
+// The first four bytes of a phrase, or of the text at column 23, as one
+// number whatever the order of bytes in memory.
+inline constexpr uint32_t keyOf(const unsigned char* p) {
+    return p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+inline constexpr uint32_t keyOf(const char* text) {
+    return static_cast<unsigned char>(text[0]) | uint32_t(static_cast<unsigned char>(text[1])) << 8 |
+           uint32_t(static_cast<unsigned char>(text[2])) << 16 |
+           uint32_t(static_cast<unsigned char>(text[3])) << 24;
+}
+
+// The phrases by their first four bytes, in the slot that a multiplicative
+// hash of them picks, the phrases that share them in one: the text at column
+// 23 is told apart from every phrase's start by one compare.
+const int phraseSlotBits = 5;
+const int phraseSlotCount = 1 << phraseSlotBits;
+
+inline constexpr int phraseSlot(uint32_t key) {
+    return static_cast<int>((key * 0x85EBCA6Bu) >> (32 - phraseSlotBits));
+}
+
+struct PhraseSlots {
+    uint32_t key[phraseSlotCount];
+    uint32_t phrases[phraseSlotCount]; // a bit for each phrase that starts so; none in an empty slot
+    bool apart;                        // phrases that start otherwise have slots of their own
+};
+
+inline constexpr PhraseSlots slotsOfPhrases() {
+    PhraseSlots slots = {};
+    slots.apart = true;
+    for (int i = 0; i < phraseCount; i++) {
+        uint32_t key = keyOf(phrases[i].text);
+        int slot = phraseSlot(key);
+        slots.apart = slots.apart && (slots.phrases[slot] == 0 || slots.key[slot] == key);
+        slots.key[slot] = key;
+        slots.phrases[slot] |= 1u << i;
+    }
+    return slots;
+}
+
+inline constexpr PhraseSlots phraseSlots = slotsOfPhrases();
+static_assert(phraseCount <= 32 && phraseSlots.apart,
+              "the phrases that start otherwise have slots of their own");
+
+inline constexpr bool phrasesHaveFourBytes() {
+    for (const Phrase& phrase : phrases)
+        for (int i = 0; i < 4; i++)
+            if (phrase.text[i] == '\0')
+                return false;
+    return true;
+}
+static_assert(phrasesHaveFourBytes(), "each phrase has four bytes to be told apart by");
+
 // The phrase that may start at x, 24 bytes after a newline: at column 23 of
 // its line if no newline stands in the 23 bytes before it.
 template <class Tests>
 inline SessionHit phraseAt(const unsigned char* x, const unsigned char* end) {
     const unsigned char* line = x - stampLength;
     // Most candidates are told apart by their first four bytes, where no
-    // carriage return hides any.
+    // carriage return hides any; where none does, only the phrase of their
+    // slot may stand there.
+    uint32_t candidates = (1u << phraseCount) - 1;
     if (end - x >= 4) {
-        uint32_t word = wordOf(x);
-        bool any = holdsReturn(word);
-        for (const Phrase& phrase : phrases)
-            any |= word == wordOf(phrase.text);
-        if (!any)
-            return hit(notThere, endOfLog, x, x);
+        uint32_t key = keyOf(x);
+        int slot = phraseSlot(key);
+        if (!holdsReturn(wordOf(x))) {
+            candidates = phraseSlots.key[slot] == key ? phraseSlots.phrases[slot] : 0;
+            if (candidates == 0)
+                return hit(notThere, endOfLog, x, x);
+        }
     }
     // A newline there first: x is no column 23, and `line` may lie before
     // where the search began. Without one, the line starts at `line`. Bit 0
@@ -162,7 +231,8 @@ inline SessionHit phraseAt(const unsigned char* x, const unsigned char* end) {
         return hit(notThere, endOfLog, x, x);
     if (returns >> 1 != 0)
         return hit(unknown, endOfLog, line, line);
-    for (int i = 0; i < phraseCount; i++) {
+    for (; candidates != 0; candidates &= candidates - 1) {
+        int i = __builtin_ctz(candidates);
         const char* text = phrases[i].text;
         if (*x != static_cast<unsigned char>(text[0]))
             continue;
@@ -184,9 +254,9 @@ inline SessionHit labelAt(const unsigned char* x, const unsigned char* end, Look
     // The time and mailer labels only before the time entry; after it a
     // capital is a phrase's, whose first characters include T.
     switch (*x) {
-    case 'A': text = str1; label = addressLabel; break;
-    case 'T': if (looking == alsoTime) text = str2, label = timeLabel; break;
-    case 'M': if (looking == alsoTime) text = mailerField, label = mailerLabel; break;
+    case 'A': text = addressLabelText; label = addressLabel; break;
+    case 'T': if (looking == alsoTime) text = timeLabelText, label = timeLabel; break;
+    case 'M': if (looking == alsoTime) text = mailerLabelText, label = mailerLabel; break;
     default: break;
     }
     if (!text)

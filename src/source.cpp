@@ -103,12 +103,12 @@ const LineState& lineBefore(Source& src, const unsigned char* at) {
 // The line's first characters from `from` on, carriage returns dropped,
 // after the `kept` already in `head`; how many it holds then.
 static int headFrom(unsigned char* head, int kept, const unsigned char* from, const unsigned char* to) {
-    size_t wanted = static_cast<size_t>(lineHeadKept - kept);
+    size_t wanted = static_cast<size_t>(stampCharacters - kept);
     if (static_cast<size_t>(to - from) >= wanted && !memchr(from, '\r', wanted)) {
         memcpy(head + kept, from, wanted);
-        return lineHeadKept;
+        return stampCharacters;
     }
-    for (const unsigned char* p = from; p < to && kept < lineHeadKept; p++)
+    for (const unsigned char* p = from; p < to && kept < stampCharacters; p++)
         if (*p != '\r')
             head[kept++] = *p;
     return kept;
@@ -148,7 +148,8 @@ static void carryHead(Source& src) {
     src.headLength = headFrom(src.head, src.headLength, line, src.end);
 }
 
-int lineHeadBefore(const Source& src, const unsigned char* at, unsigned char head[lineHeadKept]) {
+int lineHeadBefore(const Source& src, const unsigned char* at,
+                   unsigned char head[stampCharacters]) {
     const unsigned char* line = lineStartIn(src.start, at);
     int kept = 0;
     if (!line) {
@@ -161,8 +162,8 @@ int lineHeadBefore(const Source& src, const unsigned char* at, unsigned char hea
     return headFrom(head, kept, line, at);
 }
 
-bool lineHead(const Source& src, const unsigned char* at, unsigned char head[lineHeadKept]) {
-    return lineHeadBefore(src, at, head) == lineHeadKept;
+bool lineHead(const Source& src, const unsigned char* at, unsigned char head[stampCharacters]) {
+    return lineHeadBefore(src, at, head) == stampCharacters;
 }
 
 // Hands out up to a block of held Ctrl-Z bytes, which text was found to follow.

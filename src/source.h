@@ -18,10 +18,6 @@ struct LineState {
     long column; // characters since the line began
 };
 
-// How many of a line's first characters a source keeps across blocks: its
-// stamp's.
-inline constexpr int lineHeadKept = stampCharacters;
-
 struct Source {
     const unsigned char* start; // first byte of the current block
     const unsigned char* next;  // first unread byte of the current block
@@ -46,19 +42,19 @@ struct Source {
     const unsigned char* resumeEnd; // null when no block waits so
     // The first characters of the line that goes on from the blocks before
     // into this one, carriage returns dropped: for reading its stamp.
-    unsigned char head[lineHeadKept];
+    unsigned char head[stampCharacters];
     int headLength;
     bool headKnown; // false within text read again whose line's first characters were not known
 };
 
 // The first characters of the line that `at`, a point of the current block,
-// lies in, carriage returns dropped, up to `lineHeadKept` of them as far as
+// lies in, carriage returns dropped, up to `stampCharacters` of them as far as
 // they come before `at`: how many, or -1 where they are not known.
-int lineHeadBefore(const Source& src, const unsigned char* at, unsigned char head[lineHeadKept]);
+int lineHeadBefore(const Source& src, const unsigned char* at, unsigned char head[stampCharacters]);
 
-// The same where all `lineHeadKept` of them come before `at`; false where
+// The same where all `stampCharacters` of them come before `at`; false where
 // fewer do or they are not known.
-bool lineHead(const Source& src, const unsigned char* at, unsigned char head[lineHeadKept]);
+bool lineHead(const Source& src, const unsigned char* at, unsigned char head[stampCharacters]);
 
 // A log held in memory (tests, fuzzing).
 Source memorySource(const void* data, size_t size);
@@ -91,7 +87,7 @@ LineState followedBy(LineState line, const unsigned char* from, const unsigned c
 // Hands out `length` characters of text already read once more, before the
 // rest of the log; `before` is the line as it stood before them, and `head`
 // the first `headLength` characters of that line before them, up to
-// lineHeadKept, or -1 where they are not known. At most maxReadAgain
+// stampCharacters, or -1 where they are not known. At most maxReadAgain
 // characters, and none of them a carriage return.
 inline constexpr size_t maxReadAgain = 256;
 void readAgain(Source& src, const unsigned char* text, size_t length, LineState before,

@@ -23,8 +23,8 @@ struct Entry {
     const unsigned char* start; // where the entry began in the log's block
     bool startSeen;             // `lineAtStart` holds the line before `start`
     LineState lineAtStart;
-    unsigned char headAtStart[lineHeadKept]; // the line's first characters before `start`
-    int headAtStartLength;                    // how many; -1 where they are not known
+    unsigned char headAtStart[stampCharacters]; // the line's first characters before `start`
+    int headAtStartLength;                       // how many; -1 where they are not known
     unsigned char text[maxReadAgain]; // not cleared: nothing reads it past `length`
     int length;    // characters kept
     int newlineAt; // where the time label's line ends in `text`; -1 before that
@@ -45,13 +45,9 @@ static const LineState& lineAtStart(Entry& e) {
     return e.lineAtStart;
 }
 
-// The characters of the next line's stamp that the entry reads: up to the
-// end of its time.
-static const int stampChars = stampCharacters;
-
 // What the time label's line may keep: the rest is for its newline and the
 // next line's stamp.
-static const int lineRoom = maxReadAgain - (1 + stampChars);
+static const int lineRoom = maxReadAgain - (1 + stampCharacters);
 
 // The first carriage return or newline in [p, stop), or stop; no byte at or
 // after `end` is loaded.
@@ -140,7 +136,7 @@ int foldIntoDay(int diff) {
 
 // Reads the shapes' fields from the text read so far, at `at`, moving `at`
 // past each. The text holds every character that a shape or a stamp may
-// take before either is read (`longestShape`, `stampChars`), so none is
+// take before either is read (`longestShape`, `stampCharacters`), so none is
 // tested for the text's end.
 struct Reader {
     const unsigned char* text;
@@ -208,8 +204,8 @@ static_assert(longestShape <= blocksLength(lineLayout) && longestShape <= blocks
               "the blocks hold every shape");
 
 // EMSI: ": dd-Mmm-yyyy hh:mm:ss", the remote's local time with no zone.
-static bool emsiShape(Entry& e, Moment& remote) {
-    Reader r = {e.text, 0};
+static bool emsiShape(const unsigned char* text, Moment& remote) {
+    Reader r = {text, 0};
     return r.is(':') && r.is(' ') && r.dashedDate(remote.year, remote.month, remote.day) &&
            r.is(' ') && r.clock(remote.hh, remote.mm, remote.ss) && r.ends();
 }
@@ -217,8 +213,8 @@ static bool emsiShape(Entry& e, Moment& remote) {
 // BinkP: ": Www, d Mmm yyyy hh:mm:ss +hhmm", one or two spaces after the
 // comma and one or two digits of the day. `zone` is the offset east of UTC
 // in seconds.
-static bool binkpShape(Entry& e, Moment& remote, int& zone) {
-    Reader r = {e.text, 0};
+static bool binkpShape(const unsigned char* text, Moment& remote, int& zone) {
+    Reader r = {text, 0};
     int weekday, zh, zm;
     if (!(r.is(':') && r.is(' ') && r.name(weekdayNames, 7, weekday) && r.is(',') && r.is(' ')))
         return false;
@@ -240,6 +236,35 @@ static bool binkpShape(Entry& e, Moment& remote, int& zone) {
 
 enum Stamp { noStamp, stampCutOff, stamped };
 
+// Looks at the stamp's day, which is not the last stamp's: whether the zone
+// is calm on it.
+static bool lookAtDay(LocalDay& day, const LineStamp& stamp) {
+    Reader r = {stamp.text, stampDateAt};
+    int year, month, dayOfMonth;
+    if (!r.dashedDate(year, month, dayOfMonth) || !dateExists(year, month, dayOfMonth))
+        return false;
+    day.read = true;
+    memcpy(day.date, stamp.text + stampDateAt, sizeof day.date);
+    day.year = year;
+    day.month = month;
+    day.dayOfMonth = dayOfMonth;
+    day.calm = calmDay(daysSince1970(year, month, dayOfMonth), day.offset);
+    return day.calm;
+}
+
+// Whether the stamp's date is the day's.
+static inline bool onDay(const LocalDay& day, const LineStamp& stamp) {
+    return day.read && memcmp(day.date, stamp.text + stampDateAt, sizeof day.date) == 0;
+}
+
+// Whether the zone is calm on the stamp's day (LocalDay): most often the
+// last stamp's.
+static inline bool calmOn(LocalDay& day, const LineStamp& stamp) {
+    if (onDay(day, stamp))
+        return day.calm;
+    return lookAtDay(day, stamp);
+}
+
 // The local date and time of a stamp, "= dd-Mmm-yyyy hh:mm:ss".
 static bool stampMoment(const LineStamp& stamp, Moment& local) {
     Reader date = {stamp.text, stampDateAt};
@@ -248,23 +273,40 @@ static bool stampMoment(const LineStamp& stamp, Moment& local) {
            time.clock(local.hh, local.mm, local.ss);
 }
 
+// The same, the date of the stamp's day read once (LocalDay) where it
+// exists: a log's stamps keep to one day for many sessions.
+static bool stampMoment(const LineStamp& stamp, LocalDay& day, Moment& local) {
+    if (!onDay(day, stamp)) {
+        if (!stampMoment(stamp, local))
+            return false;
+        if (dateExists(local.year, local.month, local.day))
+            lookAtDay(day, stamp);
+        return true;
+    }
+    Reader time = {stamp.text, stampTimeAt};
+    local.year = day.year;
+    local.month = day.month;
+    local.day = day.dayOfMonth;
+    return time.clock(local.hh, local.mm, local.ss);
+}
+
 // The next line's stamp. Reads on to the end of the time label's line first.
-static Stamp nextStamp(Entry& e, Moment& local, LineStamp& next) {
+static Stamp nextStamp(Entry& e, LocalDay& day, Moment& local, LineStamp& next) {
     while (e.newlineAt < 0)
         if (!readUpTo(e, e.length))
             return stampCutOff;
     int line = e.newlineAt + 1;
     // The stamp's characters, read at once: a line that ends first has none,
     // and a log that ends first cuts the entry off.
-    readUpTo(e, line + stampChars - 1);
-    int there = e.length - line < stampChars ? e.length - line : stampChars;
+    readUpTo(e, line + stampCharacters - 1);
+    int there = e.length - line < stampCharacters ? e.length - line : stampCharacters;
     if (memchr(e.text + line, '\n', static_cast<size_t>(there)))
         return noStamp;
-    if (there < stampChars)
+    if (there < stampCharacters)
         return stampCutOff;
     next.there = true;
-    memcpy(next.text, e.text + line, stampChars);
-    return stampMoment(next, local) ? stamped : noStamp;
+    memcpy(next.text, e.text + line, stampCharacters);
+    return stampMoment(next, day, local) ? stamped : noStamp;
 }
 
 static int secondsOfDay(int hh, int mm, int ss) { return hh * 3600 + mm * 60 + ss; }
@@ -275,27 +317,6 @@ static void showRemote(EntryTimes& times, int seconds) {
     times.hh1 = seconds / 3600;
     times.mm1 = seconds / 60 % 60;
     times.ss1 = seconds % 60;
-}
-
-// Looks at the stamp's day, which is not the last stamp's: whether the zone
-// is calm on it.
-static bool lookAtDay(LocalDay& day, const LineStamp& stamp) {
-    Reader r = {stamp.text, stampDateAt};
-    int year, month, dayOfMonth;
-    if (!r.dashedDate(year, month, dayOfMonth) || !dateExists(year, month, dayOfMonth))
-        return false;
-    day.read = true;
-    memcpy(day.date, stamp.text + stampDateAt, sizeof day.date);
-    day.calm = calmDay(daysSince1970(year, month, dayOfMonth), day.offset);
-    return day.calm;
-}
-
-// Whether the zone is calm on the stamp's day (LocalDay): most often the
-// last stamp's.
-static inline bool calmOn(LocalDay& day, const LineStamp& stamp) {
-    if (day.read && memcmp(day.date, stamp.text + stampDateAt, sizeof day.date) == 0)
-        return day.calm;
-    return lookAtDay(day, stamp);
 }
 
 // The difference of a remote's time of day, which names no zone, from the
@@ -339,17 +360,10 @@ static bool zonedDiff(const Moment& remote, int zone, const Moment& local, const
     return true;
 }
 
-// The entry by the shapes the mailer writes, where the layout read none.
-static TimeEntry readShape(Entry& e, bool fromOwnMailer, LocalDay& day, const Window& window,
-                           EntryTimes& times) {
-    Moment remote, local;
-    int zone = 0;
-    bool emsi = emsiShape(e, remote);
-    if (!emsi && !binkpShape(e, remote, zone))
-        return badTime;
-    Stamp stamp = nextStamp(e, local, times.next);
-    if (stamp != stamped)
-        return stamp == stampCutOff ? cutOff : badTime;
+// The times of an entry in a shape the mailer writes, the next line's stamp
+// being `times.next` and its local time `local`.
+static TimeEntry shapeTimes(bool emsi, const Moment& remote, int zone, const Moment& local,
+                            LocalDay& day, const Window& window, EntryTimes& times) {
     times.hh2 = local.hh;
     times.mm2 = local.mm;
     times.ss2 = local.ss;
@@ -362,35 +376,24 @@ static TimeEntry readShape(Entry& e, bool fromOwnMailer, LocalDay& day, const Wi
                                    day, window);
         return goodTime;
     }
-    if (!zonedDiff(remote, fromOwnMailer ? 0 : zone, local, times.next, day, window, times.diff))
+    if (!zonedDiff(remote, zone, local, times.next, day, window, times.diff))
         return badTime;
     showRemote(times, ltime + times.diff);
     return goodTime;
 }
 
-// Hands what was read past `stop` to the scan again, with the first
-// characters of its line: from the entry's text where the line began in it,
-// else from before the entry.
-static void readFrom(Entry& e, int stop) {
-    if (stop >= e.length)
-        return;
-    LineState before = followedBy(lineAtStart(e), e.text, e.text + stop);
-    unsigned char head[lineHeadKept];
-    int headLength = 0;
-    const unsigned char* newline = nullptr;
-    for (const unsigned char* p = e.text + stop; p > e.text && !newline; p--)
-        if (p[-1] == '\n')
-            newline = p - 1;
-    const unsigned char* from = newline ? newline + 1 : e.text;
-    if (!newline) {
-        headLength = e.headAtStartLength;
-        if (headLength > 0)
-            memcpy(head, e.headAtStart, static_cast<size_t>(headLength));
-    }
-    for (const unsigned char* p = from; p < e.text + stop; p++)
-        if (headLength >= 0 && headLength < lineHeadKept)
-            head[headLength++] = *p;
-    readAgain(e.log, e.text + stop, e.length - stop, before, head, headLength);
+// The entry by the shapes the mailer writes, where the layout read none.
+static TimeEntry readShape(Entry& e, bool fromOwnMailer, LocalDay& day, const Window& window,
+                           EntryTimes& times) {
+    Moment remote, local;
+    int zone = 0;
+    bool emsi = emsiShape(e.text, remote);
+    if (!emsi && !binkpShape(e.text, remote, zone))
+        return badTime;
+    Stamp stamp = nextStamp(e, day, local, times.next);
+    if (stamp != stamped)
+        return stamp == stampCutOff ? cutOff : badTime;
+    return shapeTimes(emsi, remote, fromOwnMailer ? 0 : zone, local, day, window, times);
 }
 
 // The times at the layout's columns of the entry's first characters, when
@@ -404,14 +407,83 @@ static bool layoutTimes(const unsigned char* text, const LogLayout& layout, Entr
                    times.mm2, times.ss2);
 }
 
+// A BinkP time as binkd and this very mailer write it, of one length: the day
+// in two columns, padded by a space or not.
+static constexpr int fixedBinkpLength = sizeof ": Www, dd Mmm yyyy hh:mm:ss +hhmm" - 1;
+// Its text, the CR LF after it, and the next line's stamp.
+static constexpr int fixedBinkpReach = fixedBinkpLength + 2 + stampCharacters;
+static_assert(fixedBinkpLength + 1 + stampCharacters <= maxReadAgain &&
+                  blocksLength(lineLayout) <= fixedBinkpLength + 1 + stampCharacters &&
+                  blocksLength(ipLayout) <= fixedBinkpLength + 1 + stampCharacters,
+              "the fixed BinkP entry holds the layouts' blocks");
+
+// The entry in place, where the block holds that BinkP time whole, its line
+// ended by CR LF at its fixed column, the next line's stamp after it, and no
+// other carriage return or newline: its text is then the block's bytes, and
+// it is read by the same layout and shape as any other entry. False, with
+// nothing read, where it is no such entry or gives no good time; the general
+// reader then reads it.
+static bool fixedBinkpEntry(Source& log, const LogLayout& layout, bool fromOwnMailer,
+                            LocalDay& day, const Window& window, EntryTimes& times) {
+    const unsigned char* p = log.next;
+    if (log.end - p < fixedBinkpReach || p[fixedBinkpLength] != '\r' ||
+        p[fixedBinkpLength + 1] != '\n')
+        return false;
+    const unsigned char* stamp = p + fixedBinkpLength + 2;
+    if (firstBreak(p, p + fixedBinkpLength, log.end) != p + fixedBinkpLength ||
+        firstBreak(stamp, stamp + stampCharacters, log.end) != stamp + stampCharacters)
+        return false;
+    unsigned char text[fixedBinkpLength + 1 + stampCharacters];
+    memcpy(text, p, fixedBinkpLength);
+    text[fixedBinkpLength] = '\n';
+    memcpy(text + fixedBinkpLength + 1, stamp, stampCharacters);
+    Moment remote, local;
+    int zone;
+    if (layoutTimes(text, layout, times) || !binkpShape(text, remote, zone))
+        return false;
+    times.next.there = true;
+    memcpy(times.next.text, stamp, stampCharacters);
+    if (!stampMoment(times.next, day, local) ||
+        shapeTimes(false, remote, fromOwnMailer ? 0 : zone, local, day, window, times) != goodTime)
+        return false;
+    // Read on right after the stamp's seconds, where the line's text begins.
+    log.next = stamp + stampCharacters;
+    return true;
+}
+
+// Hands what was read past `stop` to the scan again, with the first
+// characters of its line: from the entry's text where the line began in it,
+// else from before the entry.
+static void readFrom(Entry& e, int stop) {
+    if (stop >= e.length)
+        return;
+    LineState before = followedBy(lineAtStart(e), e.text, e.text + stop);
+    unsigned char head[stampCharacters];
+    int headLength = 0;
+    const unsigned char* newline = nullptr;
+    for (const unsigned char* p = e.text + stop; p > e.text && !newline; p--)
+        if (p[-1] == '\n')
+            newline = p - 1;
+    const unsigned char* from = newline ? newline + 1 : e.text;
+    if (!newline) {
+        headLength = e.headAtStartLength;
+        if (headLength > 0)
+            memcpy(head, e.headAtStart, static_cast<size_t>(headLength));
+    }
+    for (const unsigned char* p = from; p < e.text + stop; p++)
+        if (headLength >= 0 && headLength < stampCharacters)
+            head[headLength++] = *p;
+    readAgain(e.log, e.text + stop, e.length - stop, before, head, headLength);
+}
+
 // The next line's stamp where the layout's blocks hold it whole, as they do
 // for every time entry that the mailer writes in a layout's shape.
 static void stampInBlocks(const Entry& e, LineStamp& next) {
     int line = e.newlineAt + 1;
-    next.there = e.newlineAt >= 0 && e.length - line >= stampChars &&
-                 !memchr(e.text + line, '\n', stampChars);
+    next.there = e.newlineAt >= 0 && e.length - line >= stampCharacters &&
+                 !memchr(e.text + line, '\n', stampCharacters);
     if (next.there)
-        memcpy(next.text, e.text + line, stampChars);
+        memcpy(next.text, e.text + line, stampCharacters);
 }
 
 // Whether the layout's local time is the next line's stamp's: its digits
@@ -424,6 +496,8 @@ static bool stampsTime(const Entry& e, const LogLayout& l, const LineStamp& next
 
 TimeEntry readTimeEntry(Source& log, const LogLayout& layout, bool fromOwnMailer, LocalDay& day,
                         const Window& window, EntryTimes& times) {
+    if (fixedBinkpEntry(log, layout, fromOwnMailer, day, window, times))
+        return goodTime;
     Entry e(log);
     int blocksEnd = blocksLength(layout);
     times.next.there = false;
@@ -441,7 +515,7 @@ TimeEntry readTimeEntry(Source& log, const LogLayout& layout, bool fromOwnMailer
     TimeEntry entry = readShape(e, fromOwnMailer, day, window, times);
     if (entry == goodTime) {
         // Read on right after the stamp's seconds, where the line's text begins.
-        readFrom(e, e.newlineAt + 1 + stampChars);
+        readFrom(e, e.newlineAt + 1 + stampCharacters);
     } else if (entry == badTime) {
         // Where the blocks end. Of a time line passed over in part, none of
         // the text after its time label holds a label that counts.

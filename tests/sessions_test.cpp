@@ -681,6 +681,47 @@ TEST(Sessions, TheWordsOfTheAddressLineWithAWindow) {
     }
 }
 
+TEST(Sessions, AStampsHourAroundAChangeOfSummerTime) {
+    // A stamp's reading is found once for its hour where the zone keeps one
+    // offset through it: not in an hour that it repeats, nor in one with a
+    // change inside it. XST is an hour behind UTC and repeats 01:00 to 01:59
+    // on 1 November 2026; the other zone goes from +10:30 to +11 at 02:15 on
+    // 8 March 2026, and skips 02:15 to 02:44.
+    const char* repeats = "XST1XDT,M3.2.0,M11.1.0";
+    const char* halfHour = "<+1030>-10:30<+11>-11,M3.2.0/2:15,M11.1.0";
+    const long long laterReading = 1793500200;   // 1 Nov 2026 02:30 UTC: 01:30 in XST
+    const long long afterTheChange = 1772898600; // 7 Mar 2026 15:50 UTC: 02:50 at +11
+    const struct {
+        const char* why;
+        const char* zone;
+        std::string stamp;
+        long long at; // the instant the window is around
+        bool inWindow;
+    } cases[] = {
+        {"a repeated hour, the window at its later reading", repeats, "01-Nov-2026 01:30:00",
+         laterReading, true},
+        {"the same, at its earlier reading", repeats, "01-Nov-2026 01:30:00", laterReading - 3600,
+         true},
+        {"the same, at neither", repeats, "01-Nov-2026 01:30:00", laterReading + 3600, false},
+        {"after a change inside the hour", halfHour, "08-Mar-2026 02:50:00", afterTheChange, true},
+        {"the same, at the offset from before the change", halfHour, "08-Mar-2026 02:50:00",
+         afterTheChange + 1800, false},
+        {"before the change in the same hour", halfHour, "08-Mar-2026 02:10:00",
+         afterTheChange - 600, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Zone zone(c.zone);
+        const std::string log = field('=', c.stamp, "Address", "2:5020/1") +
+                                field('=', c.stamp, "Time", c.stamp) +
+                                line(' ', c.stamp, "Traffic: 0 mail, 0 files") +
+                                line(' ', c.stamp, "Password-protected session (auth=CRAM-MD5)");
+        const Window window = {true, c.at - 60, c.at + 20, {}};
+        EXPECT_EQ(scanText(log, "2:5020/1", nullptr, lineLayout, 0, window).inWindow, c.inWindow);
+        EXPECT_EQ(referenceScan(log, "2:5020/1", nullptr, lineLayout, window).inWindow, c.inWindow);
+    }
+}
+
 TEST(Sessions, AReportThatFillsItsBlockExactly) {
     // The report is gathered into blocks of 4096 bytes. The longest entry
     // takes 66 of them, every field of two digits and a difference of -43200;
