@@ -16,7 +16,7 @@ enum InPlace { notThere, there, unknown };
 namespace {
 namespace addresses {
 
-const int labelLength = sizeof addressLabelText - 1;
+const int labelLength = sizeof str1 - 1;
 
 // Where an address label could start, seen from its first two characters: an
 // 'A' followed by a 'd' or by a carriage return, which may hide one.
@@ -29,7 +29,7 @@ inline bool mayStart(unsigned char here, unsigned char after) {
 // ends first.
 inline InPlace labelAt(const unsigned char* p, const unsigned char* end,
                        const unsigned char*& after) {
-    if (end - p >= labelLength && memcmp(p, addressLabelText, labelLength) == 0) {
+    if (end - p >= labelLength && memcmp(p, str1, labelLength) == 0) {
         after = p + labelLength;
         return there;
     }
@@ -38,7 +38,7 @@ inline InPlace labelAt(const unsigned char* p, const unsigned char* end,
             return unknown;
         if (*p == '\r')
             continue;
-        if (*p != static_cast<unsigned char>(addressLabelText[matched]))
+        if (*p != static_cast<unsigned char>(str1[matched]))
             return notThere;
         matched++;
     }
@@ -129,7 +129,7 @@ const int stride = 128;
 
 // Whether the label stands at p, where its first and last characters are.
 inline bool restAt(const unsigned char* p) {
-    return memcmp(p + 1, addressLabelText + 1, labelLength - 2) == 0;
+    return memcmp(p + 1, str1 + 1, labelLength - 2) == 0;
 }
 
 // A carriage return hides what follows it, but one right before a newline

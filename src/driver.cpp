@@ -156,7 +156,7 @@ static ExitStatus scanAndDecide(int argc, char** argv, const Program& program,
     bool utf8 = isUtf8Terminal(out);
     printFrame(out, true, utf8);
     fprintf(out, "* Start program at %s", dateText(platform.now(platform.context).seconds).text);
-    fprintf(out, "* %s %s\n", addressLabelText, shownText(first));
+    fprintf(out, "* %s %s\n", str1, shownText(first));
 
     // Read before the scan: which reading of a repeated hour counts, and
     // which sessions are compared, depend on it.

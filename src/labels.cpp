@@ -3,7 +3,7 @@
 #include "address_search.h"
 #include "session_search.h"
 
-static const int timeLabelLength = sizeof timeLabelText - 1;
+static const int timeLabelLength = sizeof str2 - 1;
 static const int mailerLabelLength = sizeof mailerLabelText - 1;
 static const int phraseCount = sizeof phrases / sizeof phrases[0];
 
@@ -95,11 +95,11 @@ static int byCharacter(Source& log, Looking looking, bool connections) {
         // A label that completes here began after no other field's on its
         // line when the line held none before this character: none of a
         // label's characters but its last can make one.
-        bool address = advance(inAddress, addressLabelText, addresses::labelLength, c);
+        bool address = advance(inAddress, str1, addresses::labelLength, c);
         if (address && !(followed ? line.field : lineBefore(log, at).field))
             return addressLabel;
         if (looking == alsoTime && !address) {
-            if (advance(inTime, timeLabelText, timeLabelLength, c) && !line.field)
+            if (advance(inTime, str2, timeLabelLength, c) && !line.field)
                 return timeLabel;
             if (advance(inMailer, mailerLabelText, mailerLabelLength, c) && !line.field)
                 return mailerLabel;
@@ -154,7 +154,7 @@ static bool restOfLineInPlace(Source& log, Looking looking, int& label) {
     if (!line.field && colon < end) {
         const unsigned char* address = colon - (addresses::labelLength - 1);
         const unsigned char* mailer = colon - (mailerLabelLength - 1);
-        if (address >= p && spellsAt(address, end, addressLabelText, addresses::labelLength)) {
+        if (address >= p && spellsAt(address, end, str1, addresses::labelLength)) {
             start = address;
             label = addressLabel;
         } else if (looking == alsoTime && mailer >= p &&
@@ -171,7 +171,7 @@ static bool restOfLineInPlace(Source& log, Looking looking, int& label) {
             t = static_cast<const unsigned char*>(memchr(t, 'T', static_cast<size_t>(colon - t)));
             if (!t || t + timeLabelLength > colon)
                 break;
-            if (t < start && spellsAt(t, end, timeLabelText, timeLabelLength)) {
+            if (t < start && spellsAt(t, end, str2, timeLabelLength)) {
                 start = t;
                 after = t + timeLabelLength;
                 label = timeLabel;

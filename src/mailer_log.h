@@ -12,10 +12,10 @@
 #pragma once
 
 // The label of an address entry; the header line shows it too.
-inline constexpr char addressLabelText[] = "Address :";
+inline constexpr char str1[] = "Address :";
 
 // Only the first five characters of "Time :" are looked for.
-inline constexpr char timeLabelText[] = "Time ";
+inline constexpr char str2[] = "Time ";
 
 // The label of the remote's mailer, and how this very mailer names itself
 // there. Its BinkP time is UTC, whatever zone it appends.

@@ -254,8 +254,8 @@ inline SessionHit labelAt(const unsigned char* x, const unsigned char* end, Look
     // The time and mailer labels only before the time entry; after it a
     // capital is a phrase's, whose first characters include T.
     switch (*x) {
-    case 'A': text = addressLabelText; label = addressLabel; break;
-    case 'T': if (looking == alsoTime) text = timeLabelText, label = timeLabel; break;
+    case 'A': text = str1; label = addressLabel; break;
+    case 'T': if (looking == alsoTime) text = str2, label = timeLabel; break;
     case 'M': if (looking == alsoTime) text = mailerLabelText, label = mailerLabel; break;
     default: break;
     }
