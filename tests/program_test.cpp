@@ -485,6 +485,8 @@ TEST_F(Programs, NoteHeldByAnotherRun) {
 }
 
 TEST_F(Programs, FolderThatCannotBeWritten) {
+    if (!nobodyUnavailable().empty())
+        GTEST_SKIP() << nobodyUnavailable();
     // An ordinary user beside a log and a record of the mailer's, in a
     // folder of root's.
     std::string log = box.file("line.log", lineLog, 0666);
