@@ -82,7 +82,7 @@ static ExitStatus decide(const ScanOutcome& found, const Recorded& recorded, Rea
     Instant now = readClock(reading, recorded, platform).at;
     RecordCheck check = reading.ofRecord;
     if (check == recordAllows)
-        check = checkSession(recorded, found);
+        check = checkSession(found);
     if (check != recordAllows) {
         printCheck(check, recorded, now, out);
         return exitNoTime;

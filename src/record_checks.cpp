@@ -20,11 +20,8 @@ RecordCheck checkRecord(const Recorded& recorded, Instant now) {
     return recordAllows;
 }
 
-RecordCheck checkSession(const Recorded& recorded, const ScanOutcome& found) {
-    Moment local;
-    long long instant;
-    if (!readStamp(found.stamp, local) || !readingInWindow(local, recorded.window, instant) ||
-        !found.listsRecorded)
+RecordCheck checkSession(const ScanOutcome& found) {
+    if (!found.lastInWindow || !found.listsRecorded)
         return notTheLogsSession;
     if (!found.oneConnection)
         return severalConnections;

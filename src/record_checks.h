@@ -23,9 +23,10 @@ enum RecordCheck {
 // mailer has just recorded an authenticated session of the node.
 RecordCheck checkRecord(const Recorded& recorded, Instant now);
 
-// The checks of the log's last session of the node against the record: it is
-// the recorded session, over the one connection.
-RecordCheck checkSession(const Recorded& recorded, const ScanOutcome& found);
+// The checks of the log's last session of the node against the record, as
+// the scan with the record's window found it: it is the recorded session,
+// over the one connection.
+RecordCheck checkSession(const ScanOutcome& found);
 
 // The line of a check that failed at `now`.
 void printCheck(RecordCheck check, const Recorded& recorded, Instant now, FILE* out);

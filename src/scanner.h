@@ -22,8 +22,9 @@ enum LastSession {
 struct ScanOutcome {
     LastSession last;
     int diff; // remote minus local in seconds, when `last` is timed; else 0
-    // When `last` is timed: the stamp of the line after its time label's.
-    LineStamp stamp;
+    // When `last` is timed: whether the stamp of the line after its time
+    // label lies in the window, by a reading of it.
+    bool lastInWindow;
     // When `last` is timed: whether a word of its address line is the
     // window's recorded address.
     bool listsRecorded;

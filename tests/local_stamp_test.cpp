@@ -1,11 +1,14 @@
 // The stamp that begins each of the mailer's lines, as an instant: only its
-// shape, with a date of the calendar, is read.
+// shape, with a date of the calendar, is read. Then the walk over a stamp's
+// days in the tests' own zone, whose cases the Windows test runs under Wine
+// too.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "local_stamp.h"
+#include "zone_walk.h"
 
 namespace {
 
@@ -52,6 +55,16 @@ TEST(Stamps, ReadInTheMailersShapeWithADateOfTheCalendar) {
                 EXPECT_EQ(wall, c.wall) << before;
         }
     }
+}
+
+TEST(ZoneWalk, ARemoteTimeOfDayReadNearTheStamp) {
+    for (const WalkCase& c : walkCases)
+        EXPECT_EQ(walkFailure(c), "") << c.why;
+}
+
+TEST(ZoneWalk, DaysWithNoChangeWithin12Hours) {
+    for (const CalmCase& c : calmCases)
+        EXPECT_EQ(calmFailure(c), "") << c.why;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "address_search.h"
+#include "mailer_sessions.h"
 #include "scan_report.h"
 #include "scan_text.h"
 
@@ -190,14 +191,14 @@ TEST(Scanner, FixtureLogsInBothLayouts) {
     }
 }
 
-// A line as the mailer writes it: a tag, the date and time, then its text.
+// A line as the mailer writes it at one moment.
 std::string stampedLine(char tag, const std::string& text) {
-    return tag + std::string(" 22-Dec-2026 14:25:05 ") + text + "\r\n";
+    return line(tag, "22-Dec-2026 14:25:05", text);
 }
 
-// A field line: the field name right-aligned to its colon, and the field's text.
+// A field line at that moment.
 std::string mailerLine(char tag, const std::string& name, const std::string& text) {
-    return stampedLine(tag, std::string(10 - name.size(), ' ') + name + " : " + text);
+    return field(tag, "22-Dec-2026 14:25:05", name, text);
 }
 
 const std::string accepted = stampedLine('*', "Password-protected session (auth=CRAM-MD5)");
@@ -226,21 +227,10 @@ struct LogCase {
     int diff;
 };
 
-// Scans `log` for 2:5020/1 in place and in blocks of several sizes, and with
-// the reference scanner.
 void expectScan(const std::string& why, const std::string& log, const LogLayout& layout,
                 const std::string& report, LastSession last, int diff) {
-    SCOPED_TRACE(why + (&layout == &lineLayout ? " (line)" : " (ip)"));
-    for (size_t block : {0, 1, 7, 64}) {
-        ScanResult got = scanText(log, "2:5020/1", nullptr, layout, block);
-        EXPECT_EQ(got.report, report) << "block " << block;
-        EXPECT_EQ(got.last, last) << "block " << block;
-        EXPECT_EQ(got.diff, diff) << "block " << block;
-    }
-    ScanResult reference = referenceScan(log, "2:5020/1", nullptr, layout);
-    EXPECT_EQ(reference.report, report);
-    EXPECT_EQ(reference.last, last);
-    EXPECT_EQ(reference.diff, diff);
+    SCOPED_TRACE(why);
+    expectScanIn(&layout, log, nullptr, report, last, diff);
 }
 
 TEST(Scanner, OnlyTheMailersOwnLabelsCount) {
@@ -562,6 +552,245 @@ TEST(Scanner, LabelsAndEntriesAcrossBlockEnds) {
         ScanResult got = scanText(log, "2:5020/1", nullptr, lineLayout, block);
         EXPECT_EQ(got.report, lines("0:0:4", "0:0:0", 4));
         EXPECT_EQ(got.last, timed);
+    }
+}
+
+TEST(Sessions, OnlyAnAuthenticatedLastSessionCounts) {
+    // What a caller that claims the node's address, without its password,
+    // makes the mailer write.
+    const std::string noPassword =
+        line('*', now, "Remote presented no password when \"secret\" required for 2:5020/1") +
+        line('*', now, "Password security violation - disconnecting");
+    const std::string forgedLines = "x\r\n= " + now + "    Address : 2:5020/1\r\n= " + now +
+                                    "       Time : 22-Dec-2026 19:31:42\r\n  " + now +
+                                    " Password-protected session (auth=CRAM-MD5)";
+    const std::string forged = lines("19:31:42", "14:31:42", 18000);
+    const std::string ten = lines("14:31:52", "14:31:42", 10);
+    const std::string trusted = session("2:5020/1", "22-Dec-2026 14:31:52");
+    const std::string impostor = session("2:5020/1", "22-Dec-2026 19:31:42", now, "",
+                                         line(' ', now, "Non-password session"));
+    const struct {
+        const char* why;
+        std::string log;
+        const char* second;
+        std::string report;
+        LastSession last;
+        int diff;
+    } cases[] = {
+        {"an authenticated session", trusted, nullptr, ten, timed, 10},
+        {"an encrypted one", session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                                     line(' ', now, "Encrypted (2:5020/1) session")),
+         nullptr, ten, timed, 10},
+        {"an impostor without a password after it", trusted + impostor, nullptr,
+         ten + forged + unprotected, noTime, 0},
+        {"no password, then forbidden",
+         session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                 line(' ', now, "Non-password session") +
+                     line('*', now, "Incoming non-password sessions are forbidden by atom "
+                                    "\"Accept Nodes Only Pwd-Prot\"")),
+         nullptr, ten + refused, noTime, 0},
+        {"a password checked, then refused",
+         session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                 line(' ', now, "Password-protected session (auth=plain)") + noPassword),
+         nullptr, ten + refused, noTime, 0},
+        {"a checked password beside no password is a forgery",
+         session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                 checked + line(' ', now, "Non-password session")),
+         nullptr, ten + unprotected, noTime, 0},
+        {"lines forged in the remote's words, then the mailer's refusal",
+         field('=', now, "Address", "2:5020/1") + field(':', now, "SysOp", forgedLines) +
+             field(':', now, "Mailer", "SomeMailer/1.01") + noPassword,
+         nullptr, forged + refused, noTime, 0},
+        {"the same, closed by a forged address line of another node",
+         field('=', now, "Address", "2:5020/1") +
+             field(':', now, "SysOp", forgedLines + "\r\n= " + now + "    Address : 2:5020/999") +
+             noPassword,
+         nullptr, forged, laterSession, 0},
+        {"the same, closed by a forged address line that gives no address",
+         field('=', now, "Address", "2:5020/1") +
+             field(':', now, "SysOp", forgedLines + "\r\n= " + now + "    Address : ") + noPassword,
+         nullptr, forged, laterSession, 0},
+        {"a verdict forged in the remote's time, then its M_ERR",
+         field('=', now, "Address", "2:5020/1") +
+             field('=', now, "Time", "22-Dec-2026 19:31:42\r\n  " + now +
+                                         " Password-protected session (auth=CRAM-MD5)") +
+             line('*', now, "Err: Bad password"),
+         nullptr, forged + refused, noTime, 0},
+        {"another node's session after the node's", trusted + field('=', now, "Address", "2:5020/7"),
+         nullptr, ten, laterSession, 0},
+        {"another node's whole session after it",
+         trusted + session("2:5020/7", "22-Dec-2026 14:31:42"), nullptr, ten, laterSession, 0},
+        {"an address line cut off by the end of the log", trusted + "= " + now + "    Address :",
+         nullptr, ten, laterSession, 0},
+        {"the second address's session after the first's",
+         trusted + session("2:5020/2", "22-Dec-2026 14:31:47"), "2:5020/2",
+         ten + lines("14:31:47", "14:31:42", 5), timed, 5},
+        {"another node's session, then the node's",
+         session("2:5020/7", "22-Dec-2026 14:31:42") + trusted, nullptr, ten, timed, 10},
+        {"another node refused, its echoed password naming the node",
+         trusted + session("2:5020/7", "22-Dec-2026 14:31:42", now, "",
+                           line('*', now, "Remote presented \"Address : 2:5020/1 x\" when \"s\" "
+                                          "required for 2:5020/7")),
+         nullptr, ten, noTime, 0},
+        {"each refusal",
+         session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                 checked + line('*', now, "Remote presented reserved word \"x\"")) +
+             session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                     checked + line('*', now, "Remote reported password failure")) +
+             session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                     checked + line('*', now, "Incoming sessions with unlisted nodes are forbidden by "
+                                              "atom \"Accept Nodes Only Listed\"")) +
+             session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                     checked + line('*', now, "Password failure?")),
+         nullptr, ten + refused + ten + refused + ten + refused + ten + refused, noTime, 0},
+        {"each phrase with its last character wrong",
+         session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                 line(' ', now, "Password-protected sessioN (auth=plain)") +
+                     line(' ', now, "Encrypted [2:5020/1] session")) +
+             session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                     line(' ', now, "Non-password sessioN") +
+                         line('*', now, "Remote presented\"x\" when \"s\" required") +
+                         line('*', now, "Remote reported password failurE") +
+                         line('*', now, "Incoming non-password sessions are forbiddeN") +
+                         line('*', now, "Incoming sessions with unlisted nodes are forbiddeN") +
+                         line('*', now, "Password security violatioN") +
+                         line('*', now, "Password failure!") + line('*', now, "Err:x") + checked),
+         nullptr, ten + refused + ten, timed, 10},
+        {"a refusal outranks no password",
+         session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                 line(' ', now, "Non-password session") + line('*', now, "Err: Bad password")),
+         nullptr, ten + refused, noTime, 0},
+        {"a refusal a column late counts for nothing",
+         session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                 checked + line('*', now, " Remote presented no password")),
+         nullptr, ten, timed, 10},
+        {"a refusal before the time entry counts for nothing",
+         field('=', now, "Address", "2:5020/1") + line('*', now, "Err: x") +
+             field('=', now, "Time", "22-Dec-2026 14:31:52") + line(' ', now, "x") + checked,
+         nullptr, ten, timed, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        expectScan(c.log, c.second, c.report, c.last, c.diff);
+    }
+}
+
+TEST(Sessions, TheWordsOfTheAddressLineWithAWindow) {
+    // The window holds the stamps of `now`, 22 Dec 2026 14:31:42 UTC, and
+    // its record's address is `recorded`.
+    const std::string connect = line('^', now, "CONNECT From 192.0.2.7 #24554");
+    const std::string hub = field('=', now, "Address", "2:50/0 2:5020/1");
+    const std::string timed10 = session("2:5020/1", "22-Dec-2026 14:31:52");
+    const struct {
+        const char* why;
+        std::string log;
+        const char* recorded;
+        LastSession last;
+        bool listsRecorded, inWindow, oneConnection;
+    } cases[] = {
+        {"the node's address", timed10, "2:5020/1", timed, true, true, true},
+        {"the recorded point as a later word", session("2:5020/1 2:5020/1.1", "22-Dec-2026 14:31:52"),
+         "2:5020/1.1", timed, true, true, true},
+        {"not among the words", timed10, "2:5020/1.1", timed, false, true, true},
+        {"a word compared byte for byte", session("2:5020/1 2:5020/1.1@fidonet", "22-Dec-2026 14:31:52"),
+         "2:5020/1.1", timed, false, true, true},
+        {"a longer word", session("2:5020/1 2:5020/1.10", "22-Dec-2026 14:31:52"), "2:5020/1.1",
+         timed, false, true, true},
+        {"words split by two spaces", session("2:5020/1  2:5020/1.1", "22-Dec-2026 14:31:52"),
+         "2:5020/1.1", timed, true, true, true},
+        {"a carriage return in a word is dropped",
+         session("2:5020/1 2:5020/1.\r1", "22-Dec-2026 14:31:52"), "2:5020/1.1", timed, true, true,
+         true},
+        {"a session whose verdict did not come lists nothing that counts",
+         session("2:5020/1 2:5020/1.1", "22-Dec-2026 14:31:52", now, "", ""), "2:5020/1.1", noTime,
+         false, true, true},
+        {"a hub's session that lists the node second", hub, "2:5020/1", noSession, false, true, true},
+        {"the same, then the node's over its connection", hub + timed10, "2:5020/1", timed, true,
+         true, true},
+        {"the same over another connection", hub + connect + timed10, "2:5020/1", timed, true, true,
+         false},
+        {"the node's, then a hub's over another connection", timed10 + connect + hub, "2:5020/1",
+         laterSession, false, true, false},
+        {"a connection before the hub's session", connect + hub + timed10, "2:5020/1", timed, true,
+         true, true},
+        {"a carriage return before the later word",
+         field('=', now, "Address", "2:5099/100\r 2:5020/1") + connect + timed10, "2:5020/1",
+         timed, true, true, false},
+        {"the hub's address line stamped the day before",
+         field('=', "21-Dec-2026 14:31:42", "Address", "2:50/0 2:5020/1"), "2:5020/1", noSession,
+         false, false, true},
+        {"the node named in another field's text",
+         field(':', now, "SysOp", "x Address : 2:50/0 2:5020/1") + connect + timed10, "2:5020/1",
+         timed, true, true, true},
+        {"a label that ends its line: the next line's first word alone is read",
+         line('=', now, "   Address :") + "2:50/0 2:5020/1\r\n" + connect + timed10,
+         "2:5020/1", timed, true, true, true},
+    };
+    const Window window = {true, 1797949902 - 60, 1797949902 + 20, {}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Window w = window;
+        snprintf(w.recorded, sizeof w.recorded, "%s", c.recorded);
+        for (const LogLayout* layout : {&lineLayout, &ipLayout}) {
+            for (size_t block : {0, 1, 7, 64}) {
+                ScanResult got = scanText(c.log, "2:5020/1", nullptr, *layout, block, w);
+                EXPECT_EQ(got.last, c.last) << "block " << block;
+                EXPECT_EQ(got.listsRecorded, c.listsRecorded) << "block " << block;
+                EXPECT_EQ(got.inWindow, c.inWindow) << "block " << block;
+                EXPECT_EQ(got.oneConnection, c.oneConnection) << "block " << block;
+            }
+            ScanResult reference = referenceScan(c.log, "2:5020/1", nullptr, *layout, w);
+            EXPECT_EQ(reference.last, c.last);
+            EXPECT_EQ(reference.listsRecorded, c.listsRecorded);
+            EXPECT_EQ(reference.inWindow, c.inWindow);
+            EXPECT_EQ(reference.oneConnection, c.oneConnection);
+        }
+        // Without a window no word but the first is read.
+        ScanResult plain = scanText(c.log, "2:5020/1", nullptr, lineLayout, 0);
+        EXPECT_FALSE(plain.listsRecorded);
+        EXPECT_FALSE(plain.inWindow);
+        EXPECT_TRUE(plain.oneConnection);
+    }
+}
+
+TEST(Sessions, AStampsHourAroundAChangeOfSummerTime) {
+    // A stamp's reading is found once for its hour where the zone keeps one
+    // offset through it: not in an hour that it repeats, nor in one with a
+    // change inside it. XST is an hour behind UTC and repeats 01:00 to 01:59
+    // on 1 November 2026; the other zone goes from +10:30 to +11 at 02:15 on
+    // 8 March 2026, and skips 02:15 to 02:44.
+    const char* repeats = "XST1XDT,M3.2.0,M11.1.0";
+    const char* halfHour = "<+1030>-10:30<+11>-11,M3.2.0/2:15,M11.1.0";
+    const long long laterReading = 1793500200;   // 1 Nov 2026 02:30 UTC: 01:30 in XST
+    const long long afterTheChange = 1772898600; // 7 Mar 2026 15:50 UTC: 02:50 at +11
+    const struct {
+        const char* why;
+        const char* zone;
+        std::string stamp;
+        long long at; // the instant the window is around
+        bool inWindow;
+    } cases[] = {
+        {"a repeated hour, the window at its later reading", repeats, "01-Nov-2026 01:30:00",
+         laterReading, true},
+        {"the same, at its earlier reading", repeats, "01-Nov-2026 01:30:00", laterReading - 3600,
+         true},
+        {"the same, at neither", repeats, "01-Nov-2026 01:30:00", laterReading + 3600, false},
+        {"after a change inside the hour", halfHour, "08-Mar-2026 02:50:00", afterTheChange, true},
+        {"the same, at the offset from before the change", halfHour, "08-Mar-2026 02:50:00",
+         afterTheChange + 1800, false},
+        {"before the change in the same hour", halfHour, "08-Mar-2026 02:10:00",
+         afterTheChange - 600, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Zone zone(c.zone);
+        const std::string log = field('=', c.stamp, "Address", "2:5020/1") +
+                                field('=', c.stamp, "Time", c.stamp) +
+                                line(' ', c.stamp, "Traffic: 0 mail, 0 files") +
+                                line(' ', c.stamp, "Password-protected session (auth=CRAM-MD5)");
+        const Window window = {true, c.at - 60, c.at + 20, {}};
+        EXPECT_EQ(scanText(log, "2:5020/1", nullptr, lineLayout, 0, window).inWindow, c.inWindow);
+        EXPECT_EQ(referenceScan(log, "2:5020/1", nullptr, lineLayout, window).inWindow, c.inWindow);
     }
 }
 

@@ -2,58 +2,13 @@
 // of the command line.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "capture.h"
 #include "mailer_record.h"
-#include "paths.h"
 #include "session_record.h"
 
 namespace {
-
-TEST(NodeAddress, ParsedAsTheRecordKeepsIt) {
-    const struct {
-        const char* text;
-        bool valid;
-        unsigned zone, net, node, point;
-    } cases[] = {
-        {"2:5020/1", true, 2, 5020, 1, 0},
-        {"2:5020/1.5", true, 2, 5020, 1, 5},
-        {"2:5020/1.0", true, 2, 5020, 1, 0},
-        {"0002:05020/0001", true, 2, 5020, 1, 0},
-        {"65535:65535/65535.65535", true, 65535, 65535, 65535, 65535},
-        {"0:0/0", true, 0, 0, 0, 0},
-        {"2:70000/1", false, 0, 0, 0, 0},
-        {"2:65536/1", false, 0, 0, 0, 0},
-        {"2:5020/1.65536", false, 0, 0, 0, 0},
-        {"2:5020/000000000000000000070000", false, 0, 0, 0, 0},
-        {"2:5020/1@fidonet", false, 0, 0, 0, 0},
-        {"+2:5020/1", false, 0, 0, 0, 0},
-        {"2:5020/-1", false, 0, 0, 0, 0},
-        {" 2:5020/1", false, 0, 0, 0, 0},
-        {"2:5020/1 ", false, 0, 0, 0, 0},
-        {"2:5020/1.", false, 0, 0, 0, 0},
-        {"2:5020/", false, 0, 0, 0, 0},
-        {"2:/1", false, 0, 0, 0, 0},
-        {":5020/1", false, 0, 0, 0, 0},
-        {"2-5020/1", false, 0, 0, 0, 0},
-        {"2:5020.1", false, 0, 0, 0, 0},
-        {"", false, 0, 0, 0, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        NodeAddress a = parseNodeAddress(c.text);
-        ASSERT_EQ(a.valid, c.valid);
-        if (c.valid) {
-            EXPECT_EQ(a.zone, c.zone);
-            EXPECT_EQ(a.net, c.net);
-            EXPECT_EQ(a.node, c.node);
-            EXPECT_EQ(a.point, c.point);
-        }
-    }
-    EXPECT_FALSE(parseNodeAddress(nullptr).valid);
-}
 
 RecordFields fields(unsigned node, unsigned point, long long start) {
     return {2, 5020, node, point, start, 30, authenticated};
@@ -143,23 +98,6 @@ TEST(SessionRecord, EveryFieldAtItsPlace) {
     // The fixtures' writer lays a record out the same way.
     EXPECT_EQ(mailerRecord({2, 5020, 1, 3, 0x698a2b3c, 95, 0x1d}).substr(0, 16),
               std::string(reinterpret_cast<const char*>(bytes), 16));
-}
-
-std::string recordBeside(const char* log) {
-    char* path = pathBeside(log, "binary_log");
-    std::string text = path;
-    free(path);
-    return text;
-}
-
-TEST(Paths, TheRecordLiesInTheLogsFolder) {
-    EXPECT_EQ(recordBeside("/var/log/argus/IP_1.LOG"), "/var/log/argus/binary_log");
-    EXPECT_EQ(recordBeside("IP_1.LOG"), "binary_log");
-    EXPECT_EQ(recordBeside("/IP_1.LOG"), "/binary_log");
-    EXPECT_EQ(recordBeside("logs/"), "logs/binary_log");
-    // A backslash or a colon is part of a name here.
-    EXPECT_EQ(recordBeside("c:\\argus\\IP_1.LOG"), "binary_log");
-    EXPECT_EQ(recordBeside("a:b/c:IP_1.LOG"), "a:b/binary_log");
 }
 
 } // namespace

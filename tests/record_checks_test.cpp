@@ -407,6 +407,23 @@ TEST(Record, TheRecordPicksTheReadingOfARepeatedHour) {
                    c.report, 0}},
                  ipLayout, "IP_1.LOG", newYork);
     }
+    // A zone that goes from +10:30 to +11 at 02:15 on 8 March 2026: 02:50 has
+    // one reading, at +11, though 02:00 was at +10:30. A record half an hour
+    // later is of another session.
+    const long long atEleven = 1772898600; // 7 Mar 2026 15:50:00 UTC, 02:50:00 at +11
+    const std::string day = "08-Mar-2026";
+    const std::string log = dataLine('=', day, "02:50:00", "Address", "2:5020/1") +
+                            dataLine('=', day, "02:50:00", "Time", "Sat, 07 Mar 2026 15:50:10 +0000") +
+                            logLine(' ', day, "02:50:00", "Password-protected session (auth=CRAM-MD5)");
+    const std::string tenAhead = "\nremote time 2:50:10\n local time 2:50:0\n  diff time 10 sec\n";
+    runCases({{"a stamp after a change inside its hour", log, recordOf(atEleven - 10, 30, authenticated),
+               atEleven + 25,
+               tenAhead + "\n* Current date is Sun Mar 08 02:50:25 2026\n* New date is Sun Mar 08 02:50:35 2026\n",
+               0},
+              {"the record at the offset from before the change", log,
+               recordOf(atEleven + 1800 - 10, 30, authenticated), atEleven + 1800 + 25,
+               tenAhead + notRecorded, 5}},
+             ipLayout, "IP_1.LOG", "<+1030>-10:30<+11>-11,M3.2.0/2:15,M11.1.0");
 }
 
 // Rule 1's line is one for every way the record cannot be had; the reason
