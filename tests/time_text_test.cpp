@@ -30,63 +30,48 @@ TEST(TimeText, Digits) {
 }
 
 TEST(TimeText, AClockAndItsRanges) {
+    // The layouts read the fields at columns of their own and leave what
+    // stands between them alone (`fields`); a clock in its shape has colons
+    // there (`clock`). The ranges are the same.
     const struct {
         const char* why;
         const char* text;
-        bool read;
+        bool clock, fields;
         int hh, mm, ss;
     } cases[] = {
-        {"the first second of a day", "00:00:00", true, 0, 0, 0},
-        {"its last", "23:59:59", true, 23, 59, 59},
-        {"an afternoon", "14:31:42", true, 14, 31, 42},
-        {"hour 24", "24:00:00", false, 0, 0, 0},
-        {"minute 60", "23:60:00", false, 0, 0, 0},
-        {"a leap second", "23:59:60", false, 0, 0, 0},
-        {"an hour of one digit", "9:00:00 ", false, 0, 0, 0},
-        {"a point for the first colon", "14.31:42", false, 0, 0, 0},
-        {"a point for the second", "14:31.42", false, 0, 0, 0},
-        {"a letter in the minute", "14:3a:42", false, 0, 0, 0},
-        {"a letter in the second", "14:31:4x", false, 0, 0, 0},
-        {"the character before 0", "/4:31:42", false, 0, 0, 0},
-        {"the character after 9", "1::31:42", false, 0, 0, 0},
+        {"the first second of a day", "00:00:00", true, true, 0, 0, 0},
+        {"its last", "23:59:59", true, true, 23, 59, 59},
+        {"an afternoon", "14:31:42", true, true, 14, 31, 42},
+        {"hour 24", "24:00:00", false, false, 0, 0, 0},
+        {"minute 60", "23:60:00", false, false, 0, 0, 0},
+        {"a leap second", "23:59:60", false, false, 0, 0, 0},
+        {"an hour of one digit", "9:00:00 ", false, false, 0, 0, 0},
+        {"a point for the first colon", "14.31:42", false, true, 14, 31, 42},
+        {"a point for the second", "14:31.42", false, true, 14, 31, 42},
+        {"spaces for both", "23 59 59", false, true, 23, 59, 59},
+        {"hour 24 between other characters", "24x00x00", false, false, 0, 0, 0},
+        {"minute 60 so", "23x60x00", false, false, 0, 0, 0},
+        {"a leap second so", "23x59x60", false, false, 0, 0, 0},
+        {"a letter in the minute", "14:3a:42", false, false, 0, 0, 0},
+        {"a letter in the second", "14:31:4x", false, false, 0, 0, 0},
+        {"the character before 0", "/4:31:42", false, false, 0, 0, 0},
+        {"the character after 9", "1::31:42", false, false, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        int hh = -1, mm = -1, ss = -1;
-        EXPECT_EQ(clockAt(bytes(c.text), hh, mm, ss), c.read);
-        if (c.read) {
-            EXPECT_EQ(hh, c.hh);
-            EXPECT_EQ(mm, c.mm);
-            EXPECT_EQ(ss, c.ss);
+        for (bool clock : {true, false}) {
+            int hh = -1, mm = -1, ss = -1;
+            bool read = clock ? clockAt(bytes(c.text), hh, mm, ss)
+                              : clockFieldsAt(bytes(c.text), 0, 3, 6, hh, mm, ss);
+            EXPECT_EQ(read, clock ? c.clock : c.fields) << (clock ? "clock" : "fields");
+            if (read) {
+                EXPECT_EQ(hh, c.hh);
+                EXPECT_EQ(mm, c.mm);
+                EXPECT_EQ(ss, c.ss);
+            }
         }
     }
-}
-
-TEST(TimeText, AClocksFieldsWhereverTheyStand) {
-    // The layouts read the fields at columns of their own and leave what
-    // stands between them alone; the ranges are the clock's.
-    const struct {
-        const char* text;
-        bool read;
-        int hh, mm, ss;
-    } cases[] = {
-        {"14x31y42", true, 14, 31, 42},
-        {"23 59 59", true, 23, 59, 59},
-        {"24x00x00", false, 0, 0, 0},
-        {"23x60x00", false, 0, 0, 0},
-        {"23x59x60", false, 0, 0, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        int hh = -1, mm = -1, ss = -1;
-        EXPECT_EQ(clockFieldsAt(bytes(c.text), 0, 3, 6, hh, mm, ss), c.read);
-        if (c.read) {
-            EXPECT_EQ(hh, c.hh);
-            EXPECT_EQ(mm, c.mm);
-            EXPECT_EQ(ss, c.ss);
-        }
-    }
-    // At columns apart.
+    // Fields at columns apart.
     int hh = -1, mm = -1, ss = -1;
     EXPECT_TRUE(clockFieldsAt(bytes("..12...34.56"), 2, 7, 10, hh, mm, ss));
     EXPECT_EQ(hh, 12);
