@@ -48,6 +48,8 @@ static const char* const files[] = {"NODEDIFF.A54", "FIDONEWS.ZIP", "SEGMENT.ARC
                                     "ECHOLIST.RAR", "FILES.BBS"};
 
 static const char* const weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // The date that `day` days after 22 Dec 2026 falls on, as a stamp writes it
 // (`date`, 16 bytes), and as BinkP's time does, with its weekday (32 bytes).
@@ -55,8 +57,6 @@ static void dateOf(int day, char* date, char* weekday) {
     time_t t = static_cast<time_t>(1797897600LL + 86400LL * day); // 22-Dec-2026 00:00 UTC
     struct tm tm;
     gmtime_r(&t, &tm);
-    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     snprintf(date, 16, "%02d-%s-%04d", tm.tm_mday, months[tm.tm_mon], tm.tm_year + 1900);
     snprintf(weekday, 32, "%s, %02d %s %04d", weekdays[tm.tm_wday], tm.tm_mday, months[tm.tm_mon],
              tm.tm_year + 1900);
@@ -153,8 +153,6 @@ struct Writer {
             time_t r = static_cast<time_t>(instantOf(seconds) + skew + 3 * 3600);
             struct tm tm;
             gmtime_r(&r, &tm);
-            static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
             snprintf(remote, sizeof remote, "%s, %2d %s %04d %02d:%02d:%02d +0300", weekdays[tm.tm_wday],
                      tm.tm_mday, months[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
             line("= %s %s       Time : %s", date, local, remote);

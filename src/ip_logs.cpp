@@ -111,7 +111,7 @@ static bool beginsAsMailerLog(Source& src) {
     if (!refill(src) || src.end - src.next < stampLength)
         return false;
     LineStamp head;
-    head.there = src.next[stampLength - 1] == ' ';
+    head.there = src.next[stampLength - 1] == stampSeparator;
     memcpy(head.text, src.next, sizeof head.text);
     Moment local;
     return head.there && readStamp(head, local);

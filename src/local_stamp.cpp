@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform.h"
+#include "time_text.h"
 
 long long daysSince1970(int year, int month, int day) {
     // Counted from 1 March, so that a leap day ends its year.
@@ -24,19 +25,17 @@ bool dateExists(int year, int month, int day) {
 }
 
 long long readAsUtc(const Moment& m) {
-    return daysSince1970(m.year, m.month, m.day) * 86400 + m.hh * 3600 + m.mm * 60 + m.ss;
+    return daysSince1970(m.year, m.month, m.day) * 86400 + secondsOfDay(m.hh, m.mm, m.ss);
 }
 
-// The number that `count` digits at p spell; -1 where one is no digit.
-static int digits(const unsigned char* p, int count) {
-    int value = 0;
-    for (int i = 0; i < count; i++) {
-        unsigned digit = p[i] - static_cast<unsigned>('0');
-        if (digit > 9)
-            return -1;
-        value = value * 10 + static_cast<int>(digit);
-    }
-    return value;
+void readStampDate(const LineStamp& stamp, StampDays& last) {
+    const unsigned char* date = stamp.text + stampDateAt;
+    last.known = true;
+    memcpy(last.date, date, sizeof last.date);
+    last.shaped = dateAt(date, last.year, last.month, last.day);
+    last.exists = last.shaped && dateExists(last.year, last.month, last.day);
+    if (last.exists)
+        last.days = daysSince1970(last.year, last.month, last.day);
 }
 
 // Asked at every session of the node: the separators and the time first,
@@ -45,39 +44,17 @@ bool readStamp(const LineStamp& stamp, StampDays& last, Moment& local, long long
     if (!stamp.there)
         return false;
     const unsigned char* s = stamp.text;
-    const unsigned char* date = s + stampDateAt;
-    const unsigned char* time = s + stampTimeAt;
-    if (s[0] == '\n' || s[1] != ' ' || date[11] != ' ' || time[2] != ':' || time[5] != ':')
+    if (s[0] == '\n' || s[stampDateAt - 1] != stampSeparator ||
+        s[stampTimeAt - 1] != stampSeparator ||
+        !clockAt(s + stampTimeAt, local.hh, local.mm, local.ss))
         return false;
-    local.hh = digits(time, 2);
-    local.mm = digits(time + 3, 2);
-    local.ss = digits(time + 6, 2);
-    if (local.hh < 0 || local.hh > 23 || local.mm < 0 || local.mm > 59 || local.ss < 0 ||
-        local.ss > 59)
-        return false;
-    if (!last.known || memcmp(last.date, date, sizeof last.date) != 0) {
-        last.known = true;
-        memcpy(last.date, date, sizeof last.date);
-        unsigned name = date[3] | date[4] << 8 | date[5] << 16;
-        last.month = 0;
-        for (int i = 0; i < 12; i++) {
-            const unsigned char* m = reinterpret_cast<const unsigned char*>(monthNames[i]);
-            if (name == static_cast<unsigned>(m[0] | m[1] << 8 | m[2] << 16))
-                last.month = i + 1;
-        }
-        last.day = digits(date, 2);
-        last.year = digits(date + 7, 4);
-        last.exists = date[2] == '-' && date[6] == '-' && last.month != 0 && last.day >= 0 &&
-                      last.year >= 0 && dateExists(last.year, last.month, last.day);
-        if (last.exists)
-            last.days = daysSince1970(last.year, last.month, last.day);
-    }
+    newStampDate(stamp, last);
     if (!last.exists)
         return false;
     local.year = last.year;
     local.month = last.month;
     local.day = last.day;
-    wall = last.days * 86400 + local.hh * 3600 + local.mm * 60 + local.ss;
+    wall = last.days * 86400 + secondsOfDay(local.hh, local.mm, local.ss);
     return true;
 }
 
@@ -152,10 +129,16 @@ bool readingInWindow(const Moment& local, const Window& window, long long& insta
     return readingInWindow(local, readAsUtc(local), window, instant);
 }
 
+// Whether a local time, read as UTC, is a couple of days or more away from
+// the window, or there is none: no reading of it can lie in the window.
+static bool farFrom(long long wall, const Window& window) {
+    const long long farApart = 2 * 86400;
+    return !window.present || wall < window.from - farApart || wall > window.to + farApart;
+}
+
 bool readingInWindow(const Moment&, long long wall, const Window& window, long long& instant,
                      ZoneClock zone) {
-    const long long farApart = 2 * 86400;
-    if (!window.present || wall < window.from - farApart || wall > window.to + farApart)
+    if (farFrom(wall, window))
         return false;
     long long readings[2], before;
     bool beforeKnown;
@@ -178,8 +161,7 @@ static bool steadyHour(long long start, ZoneClock zone, long long& offset) {
 
 bool readingInWindow(long long wall, const Window& window, LocalHour& hour, long long& instant,
                      ZoneClock zone) {
-    const long long farApart = 2 * 86400;
-    if (!window.present || wall < window.from - farApart || wall > window.to + farApart)
+    if (farFrom(wall, window))
         return false;
     // Stamps exist from 1970 on: wall is not negative.
     long long of = wall / 3600;

@@ -4,6 +4,7 @@
 // and the checks against the mailer's session record share these.
 #pragma once
 
+#include <cstring>
 #include <ctime>
 
 #include "mailer_log.h"
@@ -21,6 +22,9 @@ bool leapYear(int year);
 
 // A date of the calendar, in the years both of the clocks may show.
 bool dateExists(int year, int month, int day);
+
+// The seconds from midnight to a time of day.
+inline int secondsOfDay(int hh, int mm, int ss) { return hh * 3600 + mm * 60 + ss; }
 
 // The moment read as if it were UTC: seconds since 1970.
 long long readAsUtc(const Moment& m);
@@ -40,11 +44,24 @@ bool readStamp(const LineStamp& stamp, Moment& local);
 // day: a log's stamps keep to one day for many sessions.
 struct StampDays {
     bool known;
-    unsigned char date[11]; // as the stamp writes it
-    bool exists;            // a date of the calendar, in the years the stamps may show
-    int year, month, day;
-    long long days;         // since 1970
+    unsigned char date[dateLength]; // as the stamp writes it
+    bool shaped;                    // in the date's shape
+    bool exists;                    // and a date of the calendar, in the years the stamps may show
+    int year, month, day;           // where shaped
+    long long days;                 // since 1970, where it exists
 };
+
+// Reads the stamp's date into `last`, whatever `last` held.
+void readStampDate(const LineStamp& stamp, StampDays& last);
+
+// Reads the stamp's date into `last` where it is not the date that `last`
+// holds; true where it read it.
+inline bool newStampDate(const LineStamp& stamp, StampDays& last) {
+    if (last.known && memcmp(last.date, stamp.text + stampDateAt, dateLength) == 0)
+        return false;
+    readStampDate(stamp, last);
+    return true;
+}
 
 // readStamp, with the stamp's local time read as if it were UTC in `wall`.
 bool readStamp(const LineStamp& stamp, StampDays& last, Moment& local, long long& wall);

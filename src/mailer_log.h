@@ -22,14 +22,36 @@ inline constexpr char str2[] = "Time ";
 inline constexpr char mailerLabelText[] = "Mailer :";
 inline constexpr char ownMailer[] = "Argus/";
 
+// A date as the stamp and EMSI's time write it, "22-Dec-2026": the day, the
+// month's English name and the year, each field after the first right after
+// a dash.
+inline constexpr int dateDayAt = 0;
+inline constexpr int dateMonthAt = 3;
+inline constexpr int dateYearAt = 7;
+inline constexpr int dateLength = 11;
+inline constexpr char dateSeparator = '-';
+
+// A time of day as the stamp and both shapes of the remote's time write it,
+// "14:31:42", each field after the first right after a colon: the hour 0 to
+// 23, the minute and the second 0 to 59; no leap second.
+inline constexpr int clockHourAt = 0;
+inline constexpr int clockMinuteAt = 3;
+inline constexpr int clockSecondAt = 6;
+inline constexpr int clockLength = 8;
+inline constexpr char clockSeparator = ':';
+inline constexpr int lastHour = 23;
+inline constexpr int lastMinute = 59;
+inline constexpr int lastSecond = 59;
+
 // The stamp that starts every line, "= 22-Dec-2026 14:31:42 ": a tag, the
-// local date at column 2, the local time at column 14. The line's own text
-// starts at column 23.
+// local date at column 2 and the local time at column 14, each right after a
+// space. The line's own text starts at column 23, after a space too.
 inline constexpr int stampDateAt = 2;
-inline constexpr int stampTimeAt = 14;
-inline constexpr int stampLength = 23;
+inline constexpr int stampTimeAt = stampDateAt + dateLength + 1;
+inline constexpr char stampSeparator = ' ';
 // The stamp's characters up to the end of its time.
-inline constexpr int stampCharacters = stampTimeAt + 8;
+inline constexpr int stampCharacters = stampTimeAt + clockLength;
+inline constexpr int stampLength = stampCharacters + 1;
 
 // What a phrase at the start of a line's text says of the session.
 enum Verdict {
@@ -62,7 +84,8 @@ inline constexpr Phrase phrases[] = {
 // of a line's text, before any byte of the remote's.
 inline constexpr const char* connectionStarts[] = {"CONNECT ", "Using log file "};
 
-// English names, as both time shapes and the stamp write them.
+// English names, as both time shapes and the stamp write them, and the
+// report's dates.
 inline constexpr char monthNames[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 inline constexpr char weekdayNames[7][4] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};

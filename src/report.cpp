@@ -1,11 +1,9 @@
 #include "report.h"
 
+#include "mailer_log.h"
 #include "platform.h"
 
 DateText dateText(time_t t) {
-    static const char* const weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     struct tm tm = {};
     DateText date;
     bool known = localTime(t, tm) && tm.tm_wday >= 0 && tm.tm_wday < 7 && tm.tm_mon >= 0 &&
@@ -15,8 +13,9 @@ DateText dateText(time_t t) {
         snprintf(date.text, sizeof date.text, "??? ??? ?? ??:??:?? ????\n");
         return date;
     }
+    // The names as the log writes them.
     snprintf(date.text, sizeof date.text, "%s %s %02d %02d:%02d:%02d %04d\n",
-             weekdays[tm.tm_wday], months[tm.tm_mon], tm.tm_mday, tm.tm_hour, tm.tm_min,
+             weekdayNames[tm.tm_wday], monthNames[tm.tm_mon], tm.tm_mday, tm.tm_hour, tm.tm_min,
              tm.tm_sec, tm.tm_year + 1900);
     return date;
 }

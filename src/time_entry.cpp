@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "local_stamp.h"
+#include "time_text.h"
 #include "vectors.h"
 
 static const int maxBlockLength = 32;
@@ -108,24 +109,6 @@ static int charAt(Entry& e, int at) {
     return e.text[at];
 }
 
-// The two digits at `at` as a number, when they are digits and the number is
-// at most `max`.
-static bool digitPair(const unsigned char* text, int at, int max, int& value) {
-    int tens = text[at] - '0';
-    int units = text[at + 1] - '0';
-    if (tens < 0 || tens > 9 || units < 0 || units > 9)
-        return false;
-    value = tens * 10 + units;
-    return value <= max;
-}
-
-// "hh:mm:ss" at `at`, the colons not compared (the layouts never did).
-static bool clockAt(const unsigned char* text, int hourAt, int minuteAt, int secondAt, int& hh,
-                    int& mm, int& ss) {
-    return digitPair(text, hourAt, 23, hh) && digitPair(text, minuteAt, 59, mm) &&
-           digitPair(text, secondAt, 59, ss);
-}
-
 int foldIntoDay(int diff) {
     if (diff > 43200)
         return diff - 86400;
@@ -149,43 +132,24 @@ struct Reader {
         at++;
         return true;
     }
+    // Moves past a field of `length` characters where it was read.
+    bool past(bool read, int length) {
+        if (read)
+            at += length;
+        return read;
+    }
     bool digits(int count, int& value) {
-        value = 0;
-        for (int i = 0; i < count; i++) {
-            int c = peek();
-            if (c < '0' || c > '9')
-                return false;
-            value = value * 10 + (c - '0');
-            at++;
-        }
-        return true;
+        value = digitsAt(text + at, count);
+        return past(value >= 0, count);
     }
-    // One of `names`, as an index.
-    bool name(const char (*names)[4], int count, int& index) {
-        const unsigned char* c = text + at;
-        for (index = 0; index < count; index++) {
-            const char* n = names[index];
-            if (c[0] == static_cast<unsigned char>(n[0]) && c[1] == static_cast<unsigned char>(n[1]) &&
-                c[2] == static_cast<unsigned char>(n[2])) {
-                at += 3;
-                return true;
-            }
-        }
-        return false;
-    }
+    bool weekday() { return past(weekdayAt(text + at) >= 0, nameLength); }
     bool month(int& month) {
-        if (!name(monthNames, 12, month))
-            return false;
-        month++;
-        return true;
+        month = monthAt(text + at);
+        return past(month != 0, nameLength);
     }
-    bool clock(int& hh, int& mm, int& ss) {
-        return digits(2, hh) && hh <= 23 && is(':') && digits(2, mm) && mm <= 59 && is(':') &&
-               digits(2, ss) && ss <= 59;
-    }
-    // "dd-Mmm-yyyy"
+    bool clock(int& hh, int& mm, int& ss) { return past(clockAt(text + at, hh, mm, ss), clockLength); }
     bool dashedDate(int& year, int& month, int& day) {
-        return digits(2, day) && is('-') && this->month(month) && is('-') && digits(4, year);
+        return past(dateAt(text + at, year, month, day), dateLength);
     }
     // The shape is whole where the line ends or a space follows.
     bool ends() {
@@ -215,8 +179,8 @@ static bool emsiShape(const unsigned char* text, Moment& remote) {
 // in seconds.
 static bool binkpShape(const unsigned char* text, Moment& remote, int& zone) {
     Reader r = {text, 0};
-    int weekday, zh, zm;
-    if (!(r.is(':') && r.is(' ') && r.name(weekdayNames, 7, weekday) && r.is(',') && r.is(' ')))
+    int zh, zm;
+    if (!(r.is(':') && r.is(' ') && r.weekday() && r.is(',') && r.is(' ')))
         return false;
     r.is(' ');
     if (!r.digits(1, remote.day))
@@ -236,58 +200,25 @@ static bool binkpShape(const unsigned char* text, Moment& remote, int& zone) {
 
 enum Stamp { noStamp, stampCutOff, stamped };
 
-// Looks at the stamp's day, which is not the last stamp's: whether the zone
-// is calm on it.
-static bool lookAtDay(LocalDay& day, const LineStamp& stamp) {
-    Reader r = {stamp.text, stampDateAt};
-    int year, month, dayOfMonth;
-    if (!r.dashedDate(year, month, dayOfMonth) || !dateExists(year, month, dayOfMonth))
-        return false;
-    day.read = true;
-    memcpy(day.date, stamp.text + stampDateAt, sizeof day.date);
-    day.year = year;
-    day.month = month;
-    day.dayOfMonth = dayOfMonth;
-    day.calm = calmDay(daysSince1970(year, month, dayOfMonth), day.offset);
+// Whether the zone is calm on the stamp's day (LocalDay): most often the
+// last stamp's, looked at once.
+static inline bool calmOn(LocalDay& day, const LineStamp& stamp) {
+    if (newStampDate(stamp, day.date))
+        day.calm = day.date.exists && calmDay(day.date.days, day.offset);
     return day.calm;
 }
 
-// Whether the stamp's date is the day's.
-static inline bool onDay(const LocalDay& day, const LineStamp& stamp) {
-    return day.read && memcmp(day.date, stamp.text + stampDateAt, sizeof day.date) == 0;
-}
-
-// Whether the zone is calm on the stamp's day (LocalDay): most often the
-// last stamp's.
-static inline bool calmOn(LocalDay& day, const LineStamp& stamp) {
-    if (onDay(day, stamp))
-        return day.calm;
-    return lookAtDay(day, stamp);
-}
-
-// The local date and time of a stamp, "= dd-Mmm-yyyy hh:mm:ss".
-static bool stampMoment(const LineStamp& stamp, Moment& local) {
-    Reader date = {stamp.text, stampDateAt};
-    Reader time = {stamp.text, stampTimeAt};
-    return date.dashedDate(local.year, local.month, local.day) &&
-           time.clock(local.hh, local.mm, local.ss);
-}
-
-// The same, the date of the stamp's day read once (LocalDay) where it
-// exists: a log's stamps keep to one day for many sessions.
+// The local date and time of a stamp, "= dd-Mmm-yyyy hh:mm:ss", whether the
+// calendar has the date or not; the stamp's spaces are not compared. The
+// date is read once for a run of stamps of one day (LocalDay).
 static bool stampMoment(const LineStamp& stamp, LocalDay& day, Moment& local) {
-    if (!onDay(day, stamp)) {
-        if (!stampMoment(stamp, local))
-            return false;
-        if (dateExists(local.year, local.month, local.day))
-            lookAtDay(day, stamp);
-        return true;
-    }
-    Reader time = {stamp.text, stampTimeAt};
-    local.year = day.year;
-    local.month = day.month;
-    local.day = day.dayOfMonth;
-    return time.clock(local.hh, local.mm, local.ss);
+    if (!clockAt(stamp.text + stampTimeAt, local.hh, local.mm, local.ss))
+        return false;
+    calmOn(day, stamp);
+    local.year = day.date.year;
+    local.month = day.date.month;
+    local.day = day.date.day;
+    return day.date.shaped;
 }
 
 // The next line's stamp. Reads on to the end of the time label's line first.
@@ -309,8 +240,6 @@ static Stamp nextStamp(Entry& e, LocalDay& day, Moment& local, LineStamp& next) 
     return stampMoment(next, day, local) ? stamped : noStamp;
 }
 
-static int secondsOfDay(int hh, int mm, int ss) { return hh * 3600 + mm * 60 + ss; }
-
 // The report shows both clocks within a day.
 static void showRemote(EntryTimes& times, int seconds) {
     seconds = ((seconds % 86400) + 86400) % 86400;
@@ -324,10 +253,11 @@ static void showRemote(EntryTimes& times, int seconds) {
 // times, the remote's on the stamp's day, the day before or the day after,
 // nearest the stamp. Where none lies within 12 h, and where the stamp's
 // date does not exist, today's: the difference of the two times of day.
-static int walkedDiff(int remoteSeconds, int today, const LineStamp& stamp, const Window& window) {
+static int walkedDiff(int remoteSeconds, int today, const LineStamp& stamp, LocalDay& day,
+                      const Window& window) {
     Moment local;
     long long localAt, remoteAt;
-    if (!stampMoment(stamp, local) || !dateExists(local.year, local.month, local.day) ||
+    if (!stampMoment(stamp, day, local) || !day.date.exists ||
         !stampInstant(readAsUtc(local), window, localAt) ||
         !nearestTimeOfDay(daysSince1970(local.year, local.month, local.day), remoteSeconds, localAt,
                           today, remoteAt))
@@ -339,7 +269,7 @@ static int walkedDiff(int remoteSeconds, int today, const LineStamp& stamp, cons
 static inline int timeOfDayDiff(int remoteSeconds, int stampSeconds, const LineStamp& stamp,
                                 LocalDay& day, const Window& window) {
     int today = foldIntoDay(remoteSeconds - stampSeconds);
-    return calmOn(day, stamp) ? today : walkedDiff(remoteSeconds, today, stamp, window);
+    return calmOn(day, stamp) ? today : walkedDiff(remoteSeconds, today, stamp, day, window);
 }
 
 // The difference of a BinkP entry: of the two instants, since the remote
@@ -401,10 +331,10 @@ static TimeEntry readShape(Entry& e, bool fromOwnMailer, LocalDay& day, const Wi
 static bool layoutTimes(const unsigned char* text, const LogLayout& layout, EntryTimes& times) {
     const unsigned char* first = text + layout.timeSkip;
     const unsigned char* second = first + layout.firstBlockLength;
-    return clockAt(first, layout.remoteHourAt, layout.remoteMinuteAt, layout.remoteSecondAt,
-                   times.hh1, times.mm1, times.ss1) &&
-           clockAt(second, layout.localHourAt, layout.localMinuteAt, layout.localSecondAt, times.hh2,
-                   times.mm2, times.ss2);
+    return clockFieldsAt(first, layout.remoteHourAt, layout.remoteMinuteAt, layout.remoteSecondAt,
+                         times.hh1, times.mm1, times.ss1) &&
+           clockFieldsAt(second, layout.localHourAt, layout.localMinuteAt, layout.localSecondAt,
+                         times.hh2, times.mm2, times.ss2);
 }
 
 // A BinkP time as binkd and this very mailer write it, of one length: the day
@@ -490,8 +420,8 @@ static void stampInBlocks(const Entry& e, LineStamp& next) {
 // stand where the stamp's time does.
 static bool stampsTime(const Entry& e, const LogLayout& l, const LineStamp& next) {
     int at = e.newlineAt + 1 + stampTimeAt - l.timeSkip - l.firstBlockLength;
-    return next.there && l.localHourAt == at && l.localMinuteAt == at + 3 &&
-           l.localSecondAt == at + 6;
+    return next.there && l.localHourAt == at + clockHourAt && l.localMinuteAt == at + clockMinuteAt &&
+           l.localSecondAt == at + clockSecondAt;
 }
 
 TimeEntry readTimeEntry(Source& log, const LogLayout& layout, bool fromOwnMailer, LocalDay& day,

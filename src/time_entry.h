@@ -25,11 +25,9 @@ struct EntryTimes {
 // day each stamp has one reading, and a remote's time of day, read as a
 // local time, is as far from it as the two times of day are.
 struct LocalDay {
-    bool read;                   // the day below has been looked at
-    unsigned char date[11];      // as its stamps write it
-    int year, month, dayOfMonth; // of the date
-    bool calm;                   // the zone keeps one offset from 12 h before the day to 12 h after it
-    long long offset;            // local time read as UTC, minus the instant, when calm
+    StampDays date;   // the last stamp's, and whether it exists
+    bool calm;        // the zone keeps one offset from 12 h before the day to 12 h after it
+    long long offset; // local time read as UTC, minus the instant, when calm
 };
 
 // Reads the entry from right after the time label: by the layout's columns

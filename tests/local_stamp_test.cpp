@@ -27,19 +27,24 @@ TEST(Stamps, ReadInTheMailersShapeWithADateOfTheCalendar) {
     } cases[] = {
         {"the mailer's stamp", "= 22-Dec-2026 14:31:42", true, 1797949902},
         {"the year before", "  22-Dec-2025 14:31:42", true, 1766413902},
+        {"the first second of a day", "= 22-Dec-2026 00:00:00", true, 1797897600},
         {"the last second of a day", ": 22-Dec-2026 23:59:59", true, 1797983999},
         {"a leap day", "= 29-Feb-2028 00:00:00", true, 1835395200},
         {"no leap day in 2026", "= 29-Feb-2026 14:31:42", false, 0},
         {"a day that no month has", "= 31-Feb-2026 14:31:42", false, 0},
         {"day 0", "= 00-Dec-2026 14:31:42", false, 0},
         {"hour 24", "= 22-Dec-2026 24:00:00", false, 0},
+        {"minute 60", "= 22-Dec-2026 14:60:42", false, 0},
         {"second 60", "= 22-Dec-2026 14:31:60", false, 0},
         {"no space between the date and the time", "= 22-Dec-2026x14:31:42", false, 0},
         {"no first dash", "= 22xDec-2026 14:31:42", false, 0},
         {"no second dash", "= 22-DecX2026 14:31:42", false, 0},
         {"no colon", "= 22-Dec-2026 14.31:42", false, 0},
+        {"no second colon", "= 22-Dec-2026 14:31.42", false, 0},
+        {"a newline for a tag", "\n 22-Dec-2026 14:31:42", false, 0},
         {"no space after the tag", "=x22-Dec-2026 14:31:42", false, 0},
         {"a month's name in other letters", "= 22-DEC-2026 14:31:42", false, 0},
+        {"a month that is none", "= 22-Dex-2026 14:31:42", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

@@ -25,6 +25,8 @@ TEST(TimeShapes, WhatTheMailerWrites) {
     const std::string ten = lines("14:31:52", "14:31:42", 10);
     const TimeCase cases[] = {
         {"EMSI", session("2:5020/1", "22-Dec-2026 14:31:52"), ten, ten, 10, 10},
+        {"EMSI at the day's last second", session("2:5020/1", "22-Dec-2026 23:59:59"),
+         lines("23:59:59", "14:31:42", 34097), lines("23:59:59", "14:31:42", 34097), 34097, 34097},
         {"EMSI with words after it", session("2:5020/1", "22-Dec-2026 14:31:52 (local)"), ten, ten,
          10, 10},
         {"EMSI in a stamp of a day that does not exist",
@@ -167,6 +169,9 @@ TEST(TimeShapes, ARemoteTimeOfDayNearTheStamp) {
          "Sun, 25 Oct 2026 01:00:15 +0000", lines("3:0:15", "2:59:45", 30), 30},
         {"a stamp in the gap is read with the offset before it (today +3610)", berlin,
          "29-Mar-2026 02:30:00", "29-Mar-2026 03:30:10", lines("3:30:10", "2:30:0", 10), 10},
+        {"a stamp of a day that does not exist, though it reads as the day of the change: today's",
+         berlin, "57-Feb-2026 01:59:45", "57-Feb-2026 03:00:15", lines("3:0:15", "1:59:45", 3630),
+         3630},
         {"the day before the change, none within 12 h: today's difference", berlin,
          "28-Mar-2026 01:59:45", "28-Mar-2026 03:00:15", lines("3:0:15", "1:59:45", 3630), 3630},
         {"no reading within 12 h, the day's own in the gap: today's", berlin, "29-Mar-2026 14:00:00",
@@ -229,6 +234,11 @@ TEST(TimeShapes, NoTime) {
         {"a stamp in 3000", session("2:5020/1", "Tue, 22 Dec 2026 14:31:52 +0300", "22-Dec-3000 14:31:42"), bad},
         {"text right after the zone", session("2:5020/1", "Tue, 22 Dec 2026 14:31:52 +0300x"), bad},
         {"EMSI's hour 24", session("2:5020/1", "22-Dec-2026 24:31:52"), bad},
+        {"EMSI's minute 60", session("2:5020/1", "22-Dec-2026 14:60:52"), bad},
+        {"EMSI's leap second", session("2:5020/1", "22-Dec-2026 23:59:60"), bad},
+        {"BinkP's leap second", session("2:5020/1", "Tue, 22 Dec 2026 23:59:60 +0300"), bad},
+        {"a stamp at hour 24", session("2:5020/1", "Tue, 22 Dec 2026 14:31:52 +0300", "22-Dec-2026 24:31:42"), bad},
+        {"a stamp with no colon", session("2:5020/1", "Tue, 22 Dec 2026 14:31:52 +0300", "22-Dec-2026 14.31:42"), bad},
         {"a next line that is no stamp",
          field('=', now, "Address", "2:5020/1") +
              field('=', now, "Time", "Tue, 22 Dec 2026 14:31:52 +0300") + "Traffic: 0 mail\r\n" + checked,
