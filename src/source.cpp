@@ -26,7 +26,6 @@ static void startBlock(Source& src, const unsigned char* from, const unsigned ch
 Source memorySource(const void* data, size_t size) {
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
     Source src = {};
-    src.headKnown = true;
     size_t ctrlZs;
     const unsigned char* padding = paddingStart(bytes, bytes + size, ctrlZs);
     startBlock(src, bytes, ctrlZs ? padding : bytes + size);
@@ -35,7 +34,6 @@ Source memorySource(const void* data, size_t size) {
 
 Source fileSource(FILE* file, unsigned char* buffer, size_t capacity) {
     Source src = {};
-    src.headKnown = true;
     src.file = file;
     src.buffer = buffer;
     src.capacity = capacity;
@@ -141,7 +139,6 @@ static void carryHead(Source& src) {
     const unsigned char* line = lineStartIn(src.start, src.end);
     if (line) {
         src.headLength = 0;
-        src.headKnown = true;
     } else {
         line = src.start;
     }
@@ -153,8 +150,6 @@ int lineHeadBefore(const Source& src, const unsigned char* at,
     const unsigned char* line = lineStartIn(src.start, at);
     int kept = 0;
     if (!line) {
-        if (!src.headKnown)
-            return -1;
         memcpy(head, src.head, static_cast<size_t>(src.headLength));
         kept = src.headLength;
         line = src.start;
@@ -197,8 +192,7 @@ void readAgain(Source& src, const unsigned char* text, size_t length, LineState 
     startBlock(src, again, again + length);
     src.line = before;
     // The text starts inside a line whose first characters were read before.
-    src.headKnown = headLength >= 0;
-    src.headLength = headLength >= 0 ? headLength : 0;
+    src.headLength = headLength;
     if (headLength > 0)
         memcpy(src.head, head, static_cast<size_t>(headLength));
 }

@@ -44,16 +44,15 @@ struct Source {
     // into this one, carriage returns dropped: for reading its stamp.
     unsigned char head[stampCharacters];
     int headLength;
-    bool headKnown; // false within text read again whose line's first characters were not known
 };
 
 // The first characters of the line that `at`, a point of the current block,
 // lies in, carriage returns dropped, up to `stampCharacters` of them as far as
-// they come before `at`: how many, or -1 where they are not known.
+// they come before `at`: how many.
 int lineHeadBefore(const Source& src, const unsigned char* at, unsigned char head[stampCharacters]);
 
 // The same where all `stampCharacters` of them come before `at`; false where
-// fewer do or they are not known.
+// fewer do.
 bool lineHead(const Source& src, const unsigned char* at, unsigned char head[stampCharacters]);
 
 // A log held in memory (tests, fuzzing).
@@ -87,8 +86,8 @@ LineState followedBy(LineState line, const unsigned char* from, const unsigned c
 // Hands out `length` characters of text already read once more, before the
 // rest of the log; `before` is the line as it stood before them, and `head`
 // the first `headLength` characters of that line before them, up to
-// stampCharacters, or -1 where they are not known. At most maxReadAgain
-// characters, and none of them a carriage return.
+// stampCharacters. At most maxReadAgain characters, and none of them a
+// carriage return.
 inline constexpr size_t maxReadAgain = 256;
 void readAgain(Source& src, const unsigned char* text, size_t length, LineState before,
                const unsigned char* head, int headLength);

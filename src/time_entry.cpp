@@ -25,13 +25,13 @@ struct Entry {
     bool startSeen;             // `lineAtStart` holds the line before `start`
     LineState lineAtStart;
     unsigned char headAtStart[stampCharacters]; // the line's first characters before `start`
-    int headAtStartLength;                       // how many; -1 where they are not known
+    int headAtStartLength;                       // how many
     unsigned char text[maxReadAgain]; // not cleared: nothing reads it past `length`
     int length;    // characters kept
     int newlineAt; // where the time label's line ends in `text`; -1 before that
 
     explicit Entry(Source& from)
-        : log(from), start(from.next), startSeen(false), lineAtStart(), headAtStartLength(-1),
+        : log(from), start(from.next), startSeen(false), lineAtStart(), headAtStartLength(0),
           length(0), newlineAt(-1) {}
 };
 
@@ -401,7 +401,7 @@ static void readFrom(Entry& e, int stop) {
             memcpy(head, e.headAtStart, static_cast<size_t>(headLength));
     }
     for (const unsigned char* p = from; p < e.text + stop; p++)
-        if (headLength >= 0 && headLength < stampCharacters)
+        if (headLength < stampCharacters)
             head[headLength++] = *p;
     readAgain(e.log, e.text + stop, e.length - stop, before, head, headLength);
 }

@@ -208,6 +208,13 @@ TEST(Record, OneConnectionShowsTheNodeAtItsRecordedTime) {
     const std::string attemptAcrossTheBlock =
         filledTo(timeWithoutStamp(std::string(40, 'x')),
                  block - 10 - attempt.find("= 22-Dec-2026 14:31:00    Address")) + attempt;
+    // The attempt's address line begun in text read again: the bad entry's
+    // text past the layout's blocks holds the end of the TIME's short last
+    // line and the first ten characters of the attempt's stamp; the rest of
+    // the stamp follows in the log's block.
+    const std::string attemptBegunReadAgain =
+        timeWithoutStamp(std::string(12, 'x')) +
+        attempt.substr(attempt.find("= 22-Dec-2026 14:31:00    Address")) + session;
     // A line of the window across the end of the first read, then an
     // address label in text read again, its line's own stamp not known.
     const std::string addressReadAgain = filledTo("", block - 30) + line(' ', "14:31:40", "Calling 2:5020/7") +
@@ -262,6 +269,8 @@ TEST(Record, OneConnectionShowsTheNodeAtItsRecordedTime) {
                twoOnOneConnection("31-Feb-2026"), nodeRecord, now, secondOnOneConnection, 0},
               {"the attempt's address line across the end of a read, after text read again",
                attemptAcrossTheBlock + session, nodeRecord, now, bad + entry + twoConnections, 5},
+              {"the attempt's address line begun in text read again, its stamp in the window",
+               attemptBegunReadAgain, nodeRecord, now, bad + entry + twoConnections, 5},
               {"an address line inside text read again, after a line of the window across a read's end",
                addressReadAgain, nodeRecord, now, bad + stepped, 0},
               {"the same lines over one connection",
