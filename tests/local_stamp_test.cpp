@@ -50,8 +50,11 @@ TEST(Stamps, ReadInTheMailersShapeWithADateOfTheCalendar) {
         SCOPED_TRACE(c.why);
         Moment local;
         EXPECT_EQ(readStamp(stampOf(c.stamp), local), c.read);
-        // After a stamp of another date, and of the same, read in a run.
-        for (const char* before : {"= 22-Dec-2024 14:31:42", c.stamp}) {
+        // After a stamp of another date, and of the same, read in a run:
+        // dates that differ from most of the cases' in their last
+        // character, their first, or one in the middle.
+        for (const char* before : {"= 22-Dec-2024 14:31:42", "= 12-Dec-2026 14:31:42",
+                                   "= 22-Dec-2016 14:31:42", c.stamp}) {
             StampDays days = {};
             long long wall = -1;
             readStamp(stampOf(before), days, local, wall);
