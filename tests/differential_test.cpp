@@ -1,128 +1,104 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "address_search.h"
+#include "compare_scans.h"
 #include "random_log.h"
 #include "scan_report.h"
-#include "scan_text.h"
 
 namespace {
 
-// What the scan found, besides its report.
-std::string outcomeText(const ScanResult& r) {
-    return "(" + std::to_string(r.last) + ", " + std::to_string(r.diff) + ", lists recorded " +
-           std::to_string(r.listsRecorded) + ", in window " + std::to_string(r.inWindow) +
-           ", one connection " + std::to_string(r.oneConnection) + ")";
-}
-
-// Scans logs made by `make` from seeds 0 to count - 1 with the scanner and
-// with the reference, in each zone and block size in turn, every other pair
-// with the narrow vectors where the processor has wide ones, and with each
-// window in turn. Stops at the first log where they differ.
-template <size_t zoneCount, size_t blockCount>
-void compareOnRandomLogs(RandomLog (*make)(unsigned), unsigned count,
-                         const char* const (&zones)[zoneCount], const size_t (&blocks)[blockCount],
-                         const std::vector<Window>& windows = {noWindow}) {
-    for (unsigned seed = 0; seed < count; seed++) {
-        Zone zone(zones[seed % zoneCount]);
-        allowWideVectors(seed / 2 % 2 == 0);
-        RandomLog log = make(seed);
-        const Window& window = windows[seed / 3 % windows.size()];
-        ScanResult want = referenceScan(log.text, log.first, log.second, *log.layout, window);
-        size_t block = blocks[seed % blockCount];
-        ScanResult got = scanText(log.text, log.first, log.second, *log.layout, block, window);
-        if (got.report != want.report || outcomeText(got) != outcomeText(want)) {
-            ADD_FAILURE() << "seed " << seed << ", block " << block << ", " << zones[seed % zoneCount]
-                          << ", window " << seed / 3 % windows.size() << "\nreal "
-                          << outcomeText(got) << ":\n" << got.report << "reference "
-                          << outcomeText(want) << ":\n" << want.report;
-            break;
-        }
-    }
-    allowWideVectors(true);
-}
-
 // Zones without summer time, and two with it whose changes fall on days that
-// random stamps often show (8 March and 1 November 2026), of an hour and of a
-// half hour: a stamp that the zone repeats is read as its earlier reading,
-// or as the one in a window that holds every stamp, which is the same.
+// the random logs' clocks start near (8 March and 1 November 2026), of an
+// hour and of a half hour.
 const char* const zones[] = {"UTC0", "MSK-3", "EST5", "XXX-5:30", "XST1XDT,M3.2.0,M11.1.0",
                              "<+1030>-10:30<+11>-11,M3.2.0,M11.1.0"};
 
+// How often the reference's scans of the logs reached each outcome: else
+// the comparison could pass on logs that never hold what it compares.
+struct Reached {
+    int entries = 0, bad = 0, refused = 0, unprotected = 0, outcomes[4] = {};
+    int inWindow = 0, outside = 0, several = 0, listsRecorded = 0, listsOther = 0;
+    int linesKept = 0; // a later session came after the node's last one, whose lines are kept
+};
+
+// Compares the scanner with the reference on the logs that `make` makes from
+// seeds 0 to count - 1, each with its own window, in a zone, in either width
+// of vector, and read in place, in the programs' blocks of 128 KiB, in
+// blocks of 1 to 64 bytes and in blocks of a few hundred or thousand, so
+// that block ends fall inside every shape; each read printing its report
+// or, as for the other logs of a folder, nothing. Stops at the first log
+// where they differ.
+Reached compareOnRandomLogs(RandomLog (*make)(unsigned), unsigned count) {
+    Reached r;
+    for (unsigned seed = 0; seed < count; seed++) {
+        const char* zone = zones[seed % (sizeof zones / sizeof zones[0])];
+        Zone inZone(zone);
+        allowWideVectors(seed / 2 % 2 == 0);
+        RandomLog log = make(seed);
+        std::mt19937 random(seed);
+        const size_t larger[] = {65, 100, 200, 256, 1000, 4096};
+        std::vector<Pass> passes = {{0, random() % 2 == 0},
+                                    {128 * 1024, random() % 2 == 0},
+                                    {1 + random() % 64, random() % 2 == 0},
+                                    {larger[random() % 6], random() % 2 == 0}};
+        Comparison c = compareScans(log.text, log.first, log.second, *log.layout, log.window, passes);
+        if (!c.mismatch.empty()) {
+            ADD_FAILURE() << "seed " << seed << ", " << zone << ", window " << log.window.present
+                          << " " << log.window.from << ".." << log.window.to << " "
+                          << log.window.recorded << ", " << c.mismatch;
+            break;
+        }
+        const ScanResult& w = c.want;
+        r.entries += w.report.find("remote time") != std::string::npos;
+        r.bad += w.report.find("Bad time entry") != std::string::npos;
+        r.refused += w.report.find("Session not accepted") != std::string::npos;
+        r.unprotected += w.report.find("Session not password-protected") != std::string::npos;
+        r.outcomes[w.last]++;
+        if (log.window.present) {
+            r.inWindow += w.inWindow;
+            r.outside += !w.inWindow;
+            r.several += !w.oneConnection;
+        }
+        r.listsRecorded += w.last == timed && w.listsRecorded;
+        r.listsOther += w.last == timed && !w.listsRecorded;
+        r.linesKept += w.last == laterSession && !w.lastLines.empty();
+    }
+    allowWideVectors(true);
+    return r;
+}
+
+// What the window decides, reached by a share of `count` logs: sessions of
+// the node in it and not, and over more than one connection.
+void expectWindowsReached(const Reached& r, unsigned count) {
+    EXPECT_GT(r.inWindow, count / 6);
+    EXPECT_GT(r.outside, count / 12);
+    EXPECT_GT(r.several, count / 12);
+}
+
 TEST(Differential, ScannerAgreesWithReferenceOnRandomLogs) {
-    const size_t blocks[] = {0, 1, 2, 3, 5, 7, 13, 64, 4096};
-    compareOnRandomLogs(randomLog, 6000, zones, blocks);
+    const unsigned count = 1200;
+    Reached r = compareOnRandomLogs(randomLog, count);
+    EXPECT_GT(r.entries, count / 10);
+    EXPECT_GT(r.bad, count / 30);
+    EXPECT_GT(r.refused, count / 30);
+    EXPECT_GT(r.unprotected, count / 30);
+    for (int last : {noSession, noTime, laterSession, timed})
+        EXPECT_GT(r.outcomes[last], count / 30) << "outcome " << last;
+    expectWindowsReached(r, count);
+    // A last session that lists the recorded address and one that does
+    // not, and the kept lines of one that a later session followed.
+    EXPECT_GT(r.listsRecorded, count / 30);
+    EXPECT_GT(r.listsOther, count / 30);
+    EXPECT_GT(r.linesKept, count / 30);
 }
 
 TEST(Differential, ScannerAgreesWithReferenceInsideTheNodesSessions) {
-    const size_t blocks[] = {0, 7, 64, 200, 4096};
-    compareOnRandomLogs(sessionLog, 20000, zones, blocks);
-}
-
-// Windows that hold every stamp: from the first session of the node on, the
-// scan watches for the lines that begin a connection a character at a time,
-// and must find what it finds otherwise. And windows of half an hour of the
-// random logs' day, 22 Dec 2026 14:00 to 14:30 UTC, which hold some of
-// their stamps, depending on the zone. Each names another recorded address.
-// Of a stamp's two readings, a window that holds every stamp picks the
-// earlier, as the reference does; the half hours hold no change of a zone.
-const std::vector<Window> windows = {
-    {true, 0, 40000000000LL, "2:5020/1"},
-    {true, 1797948000, 1797949800, "2:5020/1"},
-    {true, 0, 40000000000LL, "2:5020/10"},
-    {true, 1797948000, 1797949800, "2:5020/1.5"},
-    {true, 0, 40000000000LL, "1:1/1"},
-};
-
-TEST(Differential, ScannerWatchingConnectionsAgreesWithReference) {
-    const size_t blocks[] = {0, 1, 3, 64, 4096};
-    compareOnRandomLogs(randomLog, 6000, zones, blocks, windows);
-    compareOnRandomLogs(sessionLog, 10000, zones, blocks, windows);
-}
-
-TEST(Differential, RandomLogsReachEveryOutcome) {
-    // Otherwise the comparison above could pass on logs that never hold an entry.
-    int entries = 0, bad = 0, refused = 0, unprotected = 0, outcomes[4] = {};
-    for (unsigned seed = 0; seed < 6000; seed++) {
-        RandomLog log = randomLog(seed);
-        ScanResult result = referenceScan(log.text, log.first, log.second, *log.layout);
-        entries += result.report.find("remote time") != std::string::npos;
-        bad += result.report.find("Bad time entry") != std::string::npos;
-        refused += result.report.find("Session not accepted") != std::string::npos;
-        unprotected += result.report.find("Session not password-protected") != std::string::npos;
-        outcomes[result.last]++;
-    }
-    EXPECT_GT(entries, 600);
-    EXPECT_GT(bad, 200);
-    EXPECT_GT(refused, 200);
-    EXPECT_GT(unprotected, 200);
-    for (int last : {noSession, noTime, laterSession, timed})
-        EXPECT_GT(outcomes[last], 200) << "outcome " << last;
-}
-
-TEST(Differential, RandomLogsReachEveryOutcomeOfTheWindow) {
-    // The same for what the window decides: sessions of the node in it and
-    // not, over more than one connection, and a last session that lists the
-    // recorded address and one that does not.
-    int inWindow = 0, outside = 0, several = 0, listsRecorded = 0, listsOther = 0;
-    for (unsigned seed = 0; seed < 6000; seed++) {
-        Zone zone(zones[seed % 4]);
-        RandomLog log = randomLog(seed);
-        ScanResult r = referenceScan(log.text, log.first, log.second, *log.layout,
-                                     windows[seed / 3 % windows.size()]);
-        inWindow += r.inWindow;
-        outside += !r.inWindow;
-        several += !r.oneConnection;
-        listsRecorded += r.listsRecorded;
-        listsOther += r.last == timed && !r.listsRecorded;
-    }
-    EXPECT_GT(inWindow, 1000);
-    EXPECT_GT(outside, 1000);
-    EXPECT_GT(several, 500);
-    EXPECT_GT(listsRecorded, 200);
-    EXPECT_GT(listsOther, 200);
+    const unsigned count = 2000;
+    expectWindowsReached(compareOnRandomLogs(sessionLog, count), count);
 }
 
 } // namespace

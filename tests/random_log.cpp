@@ -1,6 +1,9 @@
 #include "random_log.h"
 
 #include <random>
+#include <vector>
+
+#include "reference_scanner.h"
 
 namespace {
 
@@ -50,12 +53,53 @@ const char* const sessionEnds[] = {
     "Password security violation - disconnecting", "Password failure?", "Err: Bad password",
     "Session aborted", "Traffic: 0 mail, 0 files"};
 
+// Where the stamps of a session's lines begin and end, local times read as
+// UTC, and whether its address line names the node.
+struct Span {
+    long long from, to;
+    bool node;
+};
+
 struct Maker {
     std::mt19937 random;
     std::string text;
     const char* lineEnd = "\r\n";
+    // The mailer's clock, local time read as UTC, from which the stamps of its
+    // lines go on a few seconds at a time.
+    long long wall = 0;
+    std::vector<Span> sessions; // as the mailer's stamps show them, in order
 
     int below(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
+
+    // The clock starts most often on the day of the fixed stamps, else in the
+    // hour and a half before a change of the tests' zones with summer time (8
+    // March and 1 November 2026, at 2 o'clock), or on any day of the year.
+    void startClock() {
+        const long long dec22 = 1797897600, nov1 = 1793491200, mar8 = 1772928000; // 2026, 00:00
+        const long long days[] = {dec22 + 13 * 3600 + 1800, dec22 + 13 * 3600 + 1800, nov1 + 1800,
+                                  mar8 + 3600 + 1800, 1767225600 + below(365) * 86400LL};
+        wall = days[below(5)] + below(3600);
+    }
+
+    // The clock as a stamp writes it, "22-Dec-2026 14:25:05".
+    void wallTime() {
+        long long days = wall / 86400, seconds = wall % 86400;
+        int year = 1970, month = 0;
+        auto yearLength = [](int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0 ? 366 : 365; };
+        auto monthLength = [&](int y, int m) {
+            static const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+            return lengths[m] + (m == 1 && yearLength(y) == 366);
+        };
+        for (; days >= yearLength(year); year++)
+            days -= yearLength(year);
+        for (; days >= monthLength(year, month); month++)
+            days -= monthLength(year, month);
+        char t[32];
+        snprintf(t, sizeof t, "%02d-%s-%04d %02d:%02d:%02d", static_cast<int>(days) + 1,
+                 months[month], year, static_cast<int>(seconds / 3600),
+                 static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+        text += t;
+    }
 
     void clockTime(bool valid) {
         char t[16];
@@ -147,9 +191,17 @@ struct Maker {
         text += below(3) ? lineEnd : "\n";
     }
 
-    // A stamp as the mailer writes it, a real date and time or now and then
-    // a broken one.
+    // A stamp as the mailer writes it: the clock's, or now and then another
+    // date and time, a broken one among them.
     void mailerStamp(char tag) {
+        if (below(6)) {
+            wall += below(4) ? below(3) : below(40);
+            text += tag;
+            text += ' ';
+            wallTime();
+            text += ' ';
+            return;
+        }
         char t[32];
         int day = below(10) ? 1 + below(28) : below(40);
         const char* month = months[below(10) ? below(12) : below(13)];
@@ -251,6 +303,7 @@ struct Maker {
     void mailerSession(const RandomLog& log) {
         int pick = below(8);
         const char* address = pick < 4 ? log.first : pick == 4 && log.second ? log.second : others[below(10)];
+        Span span = {wall, 0, pick < 4 || (pick == 4 && log.second)};
         if (below(3) == 0)
             connectionLine();
         if (below(2))
@@ -270,6 +323,42 @@ struct Maker {
             text += sessionEnds[below(15)];
             text += lineEnd;
         }
+        span.to = wall;
+        sessions.push_back(span);
+    }
+
+    // The mailer's record of a session, as the scan is handed it: from 60 s
+    // before it began to 2 s after it ended, its beginning a little before
+    // its first line; now and then its edges a second either side of a
+    // stamp's. Most often of the node's last session, else of another
+    // session, of a time of the log where none may be, one that holds every
+    // stamp, or none. It names the node's address most often.
+    Window recordWindow(const RandomLog& log, long long started) {
+        int kind = below(10);
+        if (kind == 0)
+            return noWindow;
+        Window w = {true, 0, 40000000000LL, {}};
+        int name = below(10);
+        snprintf(w.recorded, sizeof w.recorded, "%s",
+                 name < 6 ? log.first : name < 8 && log.second ? log.second : others[below(10)]);
+        if (kind == 1)
+            return w;
+        Span span = {started, wall, false};
+        const Span* last = nullptr;
+        for (const Span& s : sessions)
+            if (s.node)
+                last = &s;
+        if (kind < 6 && last)
+            span = *last;
+        else if (kind < 9 && !sessions.empty())
+            span = sessions[below(static_cast<int>(sessions.size()))];
+        else
+            span.from = span.to = started + below(static_cast<int>(wall - started) + 1);
+        const int fromEdges[] = {-61, -60, -59, -1, 0, 1};
+        const int toEdges[] = {-1, 0, 1, 2, 3, 4};
+        w.from = instantOf(span.from, below(2)) + (below(2) ? -60 - below(30) : fromEdges[below(6)]);
+        w.to = instantOf(span.to, below(2)) + (below(2) ? 2 + below(10) : toEdges[below(6)]);
+        return w;
     }
 
     // Text at every offset of a stride and more, with no carriage return, then
@@ -282,17 +371,33 @@ struct Maker {
         text += '\n';
     }
 
-    // Carriage returns anywhere, unless the log has none; a stray NUL or
-    // Ctrl-Z, a cut-off end.
+    // DOS end-of-file padding that the mailer went on after, as it does
+    // after a tool that pads: the next line's stamp stands after it. Now
+    // and then twice, a line end between.
+    void padding() {
+        for (int runs = below(3) ? 1 : 2; runs > 0; runs--) {
+            text += std::string(1 + below(below(4) ? 4 : 300), '\x1a');
+            if (runs > 1)
+                text += lineEnd;
+        }
+    }
+
+    // Carriage returns anywhere, unless the log has none; stray NULs and
+    // Ctrl-Z bytes, a cut-off end.
     void damage(bool returns) {
         std::string damaged;
         for (char c : text) {
             if (!returns && c == '\r')
                 continue;
-            if (returns && below(40) == 0)
+            int pick = below(40000); // one draw for each character
+            if (returns && pick < 1000)
                 damaged += '\r';
-            if (below(1000) == 0)
-                damaged += below(3) ? '\x1a' : '\0';
+            // A stray NUL, or Ctrl-Z bytes, alone, in a run or with text
+            // right after them, which a block end may hold back.
+            const char* const strays[] = {"\x1a", "\x1a\x1a", returns ? "\x1a\r\x1a" : "\x1a\x1a\x1a",
+                                          "\x1a" "a\x1a"};
+            if (pick % 500 == 499)
+                damaged += pick / 500 % 5 == 4 ? std::string(1, '\0') : strays[pick / 500 % 5];
             damaged += c;
         }
         if (below(3) == 0 && !damaged.empty())
@@ -307,6 +412,14 @@ struct Maker {
 
 } // namespace
 
+long long instantOf(long long wall, bool later) {
+    std::vector<long long> readings = referenceReadings(wall);
+    if (!readings.empty())
+        return later ? readings.back() : readings.front();
+    readings = referenceReadings(wall - 3600);
+    return readings.empty() ? wall : readings.front() + 3600;
+}
+
 RandomLog randomLog(unsigned seed) {
     Maker maker;
     maker.random.seed(seed);
@@ -318,27 +431,34 @@ RandomLog randomLog(unsigned seed) {
     // so that the search tests whole strides in them.
     bool returns = maker.below(3) != 0;
     maker.lineEnd = returns && maker.below(2) ? "\r\n" : "\n";
+    maker.startClock();
+    long long started = maker.wall;
     int pieces = maker.below(60);
     for (int i = 0; i < pieces; i++) {
-        switch (maker.below(9)) {
+        switch (maker.below(10)) {
         case 0: maker.addressEntry(log); break;
         case 1: maker.timeEntry(); break;
         case 2: maker.fieldLine(log); break;
         case 3: maker.verdictLine(); break;
         case 4: case 5: maker.mailerSession(log); break;
         case 6: maker.stretch(log); break;
+        case 7: maker.padding(); break;
         default: maker.noiseLine(); break;
         }
     }
     // Often the log ends as the mailer's does when the node's session has
     // started the program: with that session.
     if (maker.below(3) == 0) {
+        Span span = {maker.wall, 0, true};
         maker.mailerLine('=', "Address", log.first);
         maker.mailerLine('=', "Time", maker.below(2) ? "22-Dec-2026 14:31:52" : "Tue, 22 Dec 2026 14:31:52 +0300");
         maker.text += std::string("  22-Dec-2026 14:31:42 Password-protected session (auth=CRAM-MD5)") + maker.lineEnd;
+        span.to = maker.wall;
+        maker.sessions.push_back(span);
     }
     maker.damage(returns);
     log.text = maker.text;
+    log.window = maker.recordWindow(log, started);
     return log;
 }
 
@@ -360,11 +480,15 @@ RandomLog sessionLog(unsigned seed) {
     const char* const connections[] = {"CONNECT From 192.0.2.7 #24554", "Using log file IP_1.LOG",
                                        "CONNECT", "Using log fil"};
     std::string& text = maker.text;
+    maker.startClock();
+    long long started = maker.wall;
     int sessions = 1 + maker.below(4);
     for (int s = 0; s < sessions; s++) {
         const char* const addresses[] = {"2:5020/1", "2:5020/1", "2:5020/1 2:5020/7", "2:5020/7",
                                          "2:5020/7 2:5020/1", "2:5020/7 2:5020/1 "};
-        maker.mailerLine('=', "Address", addresses[maker.below(6)]);
+        int address = maker.below(6);
+        Span span = {maker.wall, 0, address != 3};
+        maker.mailerLine('=', "Address", addresses[address]);
         if (maker.below(3))
             maker.mailerLine(':', "Mailer", maker.below(2) ? "Argus/3.210/" : "binkd/1.1a");
         maker.mailerLine('=', "Time", maker.below(2) ? "22-Dec-2026 14:31:52" : "Tue, 22 Dec 2026 14:31:52 +0300");
@@ -391,7 +515,10 @@ RandomLog sessionLog(unsigned seed) {
             }
             text += maker.below(10) ? lineEnd : "\r";
         }
+        span.to = maker.wall;
+        maker.sessions.push_back(span);
     }
     log.text = text;
+    log.window = maker.recordWindow(log, started);
     return log;
 }

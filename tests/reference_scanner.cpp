@@ -55,15 +55,22 @@ int matchStep(int matched, const std::string& label, unsigned char c) {
     return 0;
 }
 
-size_t lineStart(const std::string& text, size_t at) {
-    size_t newline = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
-    return newline == std::string::npos ? 0 : newline + 1;
+// Where the line of each place of the text begins, the text's end included.
+std::vector<size_t> lineStarts(const std::string& text) {
+    std::vector<size_t> starts(text.size() + 1);
+    size_t start = 0;
+    for (size_t at = 0; at <= text.size(); at++) {
+        starts[at] = start;
+        if (at < text.size() && text[at] == '\n')
+            start = at + 1;
+    }
+    return starts;
 }
 
 // A label found at `at` counts only when its line before it holds no space
 // followed directly by a colon: otherwise it stands in another field's text.
-bool firstFieldOfLine(const std::string& text, size_t at) {
-    size_t start = lineStart(text, at);
+bool firstFieldOfLine(const std::string& text, const std::vector<size_t>& starts, size_t at) {
+    size_t start = starts[at];
     return text.substr(start, at - start).find(" :") == std::string::npos;
 }
 
@@ -196,11 +203,16 @@ std::vector<long long> readingsOf(const When& w) {
     return found;
 }
 
-// The stamp's instant: its earlier reading (the window, where there is one,
-// holds every stamp), or where the zone skips the time, what mktime makes of
-// it as glibc does, with the offset from before the change.
-bool stampAt(const When& stamp, long long& instant) {
+// The stamp's instant: of its readings the earliest in the window, else the
+// earlier one, or where the zone skips the time, what mktime makes of it as
+// glibc does, with the offset from before the change.
+bool stampAt(const When& stamp, const Window& window, long long& instant) {
     std::vector<long long> readings = readingsOf(stamp);
+    for (long long r : readings)
+        if (window.present && r >= window.from && r <= window.to) {
+            instant = r;
+            return true;
+        }
     if (!readings.empty()) {
         instant = readings[0];
         return true;
@@ -216,9 +228,9 @@ bool stampAt(const When& stamp, long long& instant) {
 // nearest the stamp's instant and within 12 h; of two as near, the one on
 // today's side. Today's difference where none is, or where the stamp's date
 // does not exist.
-int timeOfDayDiff(const When& stamp, int hh, int mm, int ss, int today) {
+int timeOfDayDiff(const When& stamp, const Window& window, int hh, int mm, int ss, int today) {
     long long localAt;
-    if (!exists(stamp) || !stampAt(stamp, localAt))
+    if (!exists(stamp) || !stampAt(stamp, window, localAt))
         return today;
     bool found = false;
     long long best = 0;
@@ -305,7 +317,8 @@ struct Entry {
 };
 
 // The time entry right after the time label at `at`.
-Entry timeEntry(const std::string& text, size_t at, const LogLayout& layout, bool ownMailer) {
+Entry timeEntry(const std::string& text, size_t at, const LogLayout& layout, bool ownMailer,
+                const Window& window) {
     Entry e = {Entry::bad, 0, 0, 0, 0, 0, 0, 0, 0, {}};
     size_t need = layout.timeSkip + layout.firstBlockLength + layout.secondBlockLength;
     if (text.size() - at < need) {
@@ -330,7 +343,7 @@ Entry timeEntry(const std::string& text, size_t at, const LogLayout& layout, boo
             newline + 1 + 20 == localAt + layout.localSecondAt &&
             text.substr(newline + 1, 22).find('\n') == std::string::npos &&
             stampTime(text.substr(newline + 1, 22), local))
-            e.diff = timeOfDayDiff(local, e.hh1, e.mm1, e.ss1, e.diff);
+            e.diff = timeOfDayDiff(local, window, e.hh1, e.mm1, e.ss1, e.diff);
         // The next line's stamp, where the columns read hold it whole.
         std::string read = text.substr(at, need);
         size_t readNewline = read.find('\n');
@@ -374,11 +387,11 @@ Entry timeEntry(const std::string& text, size_t at, const LogLayout& layout, boo
         e.hh1 = remote.hh;
         e.mm1 = remote.mm;
         e.ss1 = remote.ss;
-        e.diff = timeOfDayDiff(local, remote.hh, remote.mm, remote.ss,
+        e.diff = timeOfDayDiff(local, window, remote.hh, remote.mm, remote.ss,
                                fold(remote.hh * 3600 + remote.mm * 60 + remote.ss - ltime));
     } else {
         long long localInstant;
-        if (!exists(local) || !stampAt(local, localInstant))
+        if (!exists(local) || !stampAt(local, window, localInstant))
             return e;
         long long remoteInstant = asUtc(remote) - (ownMailer ? 0 : zone);
         e.diff = fold(static_cast<int>((remoteInstant - localInstant) % 86400));
@@ -424,21 +437,29 @@ struct NodeSession {
 
 const std::string connectionTexts[] = {"CONNECT ", "Using log file "};
 
-// Whether the node's sessions with a stamp in the window came over one
-// connection: none of the lines that begin one, `connections`, lies between
-// the address label of the first such session and that of the node's last
-// session. The first one in the window by its time entry alone must have an
-// address line within a day before the window, or one whose stamp cannot be
-// read.
-bool overOneConnection(const std::vector<NodeSession>& sessions,
-                       const std::vector<size_t>& connections, const Window& window) {
+// The node's first session with a stamp in the window, by its address
+// line's or its time entry's, and whether by its address line's; the
+// sessions' count where none is.
+size_t firstInWindow(const std::vector<NodeSession>& sessions, const Window& window,
+                     bool& byAddress) {
     size_t first = 0;
-    bool byAddress = false;
     for (; first < sessions.size(); first++) {
         byAddress = stampInWindow(sessions[first].addressStamp, window);
         if (byAddress || stampInWindow(sessions[first].timeStamp, window))
             break;
     }
+    return first;
+}
+
+// Whether the node's sessions with a stamp in the window came over one
+// connection: none of the lines that begin one, `connections`, lies between
+// the address label of the first such session, `first`, and that of the
+// node's last session. The first one in the window by its time entry alone
+// must have an address line within a day before the window, or one whose
+// stamp cannot be read.
+bool overOneConnection(const std::vector<NodeSession>& sessions,
+                       const std::vector<size_t>& connections, const Window& window, size_t first,
+                       bool byAddress) {
     if (first + 1 >= sessions.size())
         return true;
     When w;
@@ -451,31 +472,31 @@ bool overOneConnection(const std::vector<NodeSession>& sessions,
     return true;
 }
 
-bool anyInWindow(const std::vector<NodeSession>& sessions, const Window& window) {
-    for (const NodeSession& s : sessions)
-        if (stampInWindow(s.addressStamp, window) || stampInWindow(s.timeStamp, window))
-            return true;
-    return false;
-}
-
 } // namespace
 
 ScanResult referenceScan(const std::string& log, const char* first, const char* second,
                          const LogLayout& layout, const Window& window) {
-    ScanResult result = {"", noSession, 0, false, false, true};
+    ScanResult result = {"", noSession, 0, false, false, true, "", ""};
     const std::string text = dosText(log);
+    const std::vector<size_t> starts = lineStarts(text);
     const char* recorded = window.present ? window.recorded : "";
     Waiting waiting = forNothing;
     int sessionDiff = 0;
+    std::string sessionStamp;
     bool sessionListsRecorded = false;
     bool ownMailer = false, saidChecked = false, saidNoPassword = false, saidRefusal = false;
     int addressMatched = 0, timeMatched = 0, mailerMatched = 0;
     std::vector<NodeSession> sessions;
     std::vector<size_t> connections;
+    size_t sessionReport = 0; // where the report of the node's latest session begins
 
     auto ended = [&]() {
-        result.inWindow = anyInWindow(sessions, window);
-        result.oneConnection = overOneConnection(sessions, connections, window);
+        bool byAddress = false;
+        size_t first = firstInWindow(sessions, window, byAddress);
+        result.inWindow = first < sessions.size();
+        result.oneConnection = overOneConnection(sessions, connections, window, first, byAddress);
+        if (result.last != noSession)
+            result.lastLines = result.report.substr(sessionReport, sizeof ScanOutcome().lastLines);
         return result;
     };
 
@@ -491,6 +512,7 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
             result.last = timed;
             result.diff = sessionDiff;
             result.listsRecorded = sessionListsRecorded;
+            result.stamp = sessionStamp;
         }
         waiting = forNothing;
     };
@@ -499,12 +521,11 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
     while (at < text.size()) {
         // A line's text that begins a connection, where it is not read as
         // part of an entry.
-        if (at >= stampWidth && text.find('\n', at - stampWidth) >= at &&
-            (at == stampWidth || text[at - stampWidth - 1] == '\n'))
+        if (at - starts[at] == stampWidth)
             for (const std::string& c : connectionTexts)
                 if (text.compare(at, c.size(), c) == 0)
                     connections.push_back(at);
-        if (waiting == forVerdicts && at - lineStart(text, at) == stampWidth) {
+        if (waiting == forVerdicts && at - starts[at] == stampWidth) {
             Said said = saysNothing;
             size_t length = 0;
             for (const auto& p : sayings)
@@ -525,12 +546,12 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
         addressMatched = matchStep(addressMatched, addressLabel, c);
         if (addressMatched == static_cast<int>(addressLabel.size())) {
             addressMatched = 0;
-            if (!firstFieldOfLine(text, at - addressLabel.size()))
+            if (!firstFieldOfLine(text, starts, at - addressLabel.size()))
                 continue;
             endSession();
             timeMatched = mailerMatched = 0;
             size_t labelEnd = at;
-            size_t start = lineStart(text, at - addressLabel.size());
+            size_t start = starts[at - addressLabel.size()];
             std::string stamp = labelEnd - start >= 22 ? text.substr(start, 22) : "";
             // The separator, the first word, and with a window the line's
             // other words, split by spaces.
@@ -567,13 +588,19 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
                 result.last = noTime;
                 result.diff = 0;
                 result.listsRecorded = false;
+                result.stamp = "";
                 sessionListsRecorded = namesRecorded;
+                sessionReport = result.report.size();
                 ownMailer = saidChecked = saidNoPassword = saidRefusal = false;
                 sessions.push_back({labelEnd, stamp, ""});
             } else {
                 waiting = forNothing;
-                if (result.last == timed)
-                    result = {result.report, laterSession, 0, false, false, true};
+                if (result.last == timed) {
+                    result.last = laterSession;
+                    result.diff = 0;
+                    result.listsRecorded = false;
+                    result.stamp = "";
+                }
                 if (namesNode)
                     sessions.push_back({labelEnd, stamp, ""});
             }
@@ -584,7 +611,8 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
         mailerMatched = matchStep(mailerMatched, mailerLabel, c);
         if (mailerMatched == static_cast<int>(mailerLabel.size())) {
             mailerMatched = timeMatched = 0;
-            if (firstFieldOfLine(text, at - mailerLabel.size()) && text.compare(at, 7, " Argus/") == 0)
+            if (firstFieldOfLine(text, starts, at - mailerLabel.size()) &&
+                text.compare(at, 7, " Argus/") == 0)
                 ownMailer = true;
             continue;
         }
@@ -592,10 +620,10 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
         if (timeMatched < static_cast<int>(timeLabel.size()))
             continue;
         timeMatched = 0;
-        if (!firstFieldOfLine(text, at - timeLabel.size()))
+        if (!firstFieldOfLine(text, starts, at - timeLabel.size()))
             continue;
         addressMatched = mailerMatched = 0;
-        Entry e = timeEntry(text, at, layout, ownMailer);
+        Entry e = timeEntry(text, at, layout, ownMailer, window);
         if (e.kind == Entry::cut)
             return ended(); // the session gave no time
         at = e.end;
@@ -606,6 +634,7 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
         }
         sessions.back().timeStamp = e.stamp;
         sessionDiff = e.diff;
+        sessionStamp = e.stamp;
         waiting = forVerdicts;
         char lines[160];
         snprintf(lines, sizeof lines,
@@ -615,4 +644,25 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
     }
     endSession();
     return ended();
+}
+
+std::vector<long long> referenceReadings(long long wall) {
+    // The date of `wall`, from 1970 on, counted a year and a month at a time.
+    long long days = wall / 86400, seconds = wall % 86400;
+    When w = {1970, 1, 1, static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+              static_cast<int>(seconds % 60)};
+    for (; days >= (daysIn(w.year, 2) == 29 ? 366 : 365); w.year++)
+        days -= daysIn(w.year, 2) == 29 ? 366 : 365;
+    for (; days >= daysIn(w.year, w.month); w.month++)
+        days -= daysIn(w.year, w.month);
+    w.day += static_cast<int>(days);
+    return readingsOf(w);
+}
+
+bool referenceStampWall(const std::string& line, long long& wall) {
+    When w;
+    if (!readStampText(line.substr(0, 22), w))
+        return false;
+    wall = asUtc(w);
+    return true;
 }
