@@ -7,7 +7,7 @@ std::string outcomeText(const ScanResult& r, bool printing) {
                        ", in window " + std::to_string(r.inWindow) + ", one connection " +
                        std::to_string(r.oneConnection);
     if (r.last == timed)
-        text += ", lists recorded " + std::to_string(r.listsRecorded) + ", stamp \"" + r.stamp + "\"";
+        text += ", lists recorded " + std::to_string(r.listsRecorded) + ", in window by its stamp " + std::to_string(r.lastInWindow);
     return text + ")\n" + (printing ? r.report : r.lastLines);
 }
 

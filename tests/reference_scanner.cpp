@@ -476,7 +476,7 @@ bool overOneConnection(const std::vector<NodeSession>& sessions,
 
 ScanResult referenceScan(const std::string& log, const char* first, const char* second,
                          const LogLayout& layout, const Window& window) {
-    ScanResult result = {"", noSession, 0, false, false, true, "", ""};
+    ScanResult result = {"", noSession, 0, false, false, true, false, ""};
     const std::string text = dosText(log);
     const std::vector<size_t> starts = lineStarts(text);
     const char* recorded = window.present ? window.recorded : "";
@@ -512,7 +512,7 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
             result.last = timed;
             result.diff = sessionDiff;
             result.listsRecorded = sessionListsRecorded;
-            result.stamp = sessionStamp;
+            result.lastInWindow = stampInWindow(sessionStamp, window);
         }
         waiting = forNothing;
     };
@@ -588,7 +588,7 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
                 result.last = noTime;
                 result.diff = 0;
                 result.listsRecorded = false;
-                result.stamp = "";
+                result.lastInWindow = false;
                 sessionListsRecorded = namesRecorded;
                 sessionReport = result.report.size();
                 ownMailer = saidChecked = saidNoPassword = saidRefusal = false;
@@ -599,7 +599,7 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
                     result.last = laterSession;
                     result.diff = 0;
                     result.listsRecorded = false;
-                    result.stamp = "";
+                    result.lastInWindow = false;
                 }
                 if (namesNode)
                     sessions.push_back({labelEnd, stamp, ""});

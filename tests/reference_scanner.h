@@ -14,7 +14,7 @@ struct ScanResult {
     bool listsRecorded; // as ScanOutcome's
     bool inWindow;
     bool oneConnection;
-    std::string stamp;     // ScanOutcome's stamp, its characters where it is there; else empty
+    bool lastInWindow;     // as ScanOutcome's: the timed session's stamp read in the window
     std::string lastLines; // of a scan that printed nothing, as ScanOutcome's
 };
 

@@ -24,15 +24,12 @@ ScanResult scanText(const std::string& log, const char* first, const char* secon
         found = scan(src, first, second, layout, window, report);
         fclose(file);
     }
-    std::string stamp;
-    if (found.stamp.there)
-        stamp.assign(reinterpret_cast<const char*>(found.stamp.text), sizeof found.stamp.text);
     return {out.text(),
             found.last,
             found.diff,
             found.listsRecorded,
             found.inWindow,
             found.oneConnection,
-            stamp,
+            found.lastInWindow,
             printing ? "" : std::string(found.lastLines, found.lastLength)};
 }
