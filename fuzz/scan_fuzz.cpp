@@ -15,8 +15,8 @@
 #include <ctime>
 #include <string>
 
-#include "address_search.h"
 #include "scan_text.h"
+#include "vector_width.h"
 
 static const char* const firsts[] = {"2:5020/1", "2:5020/1.5", "1:1/1", ""};
 static const char* const seconds[] = {nullptr, "2:5020/10", "2:5020/1", "2:5020/",

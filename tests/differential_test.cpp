@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "address_search.h"
 #include "random_log.h"
 #include "scan_report.h"
 #include "scan_text.h"
+#include "vector_width.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "address_search.h"
 #include "scan_report.h"
 #include "scan_text.h"
+#include "vector_width.h"
 
 namespace {
 
