@@ -215,7 +215,8 @@ Label nextLabel(Source& log, Looking looking, const OtherNode& other, Passed& pa
                 return addressLabel;
         }
         // Inside a session of the node, where the block holds the bytes
-        // before the search that a phrase's test reads.
+        // before the search that a phrase's test reads. The search moves the
+        // line that the source knows up to the label it finds.
         int label = atRest;
         if (inSession && log.next - log.start >= session::phraseAfterNewline) {
             SessionHit hit =
@@ -226,7 +227,6 @@ Label nextLabel(Source& log, Looking looking, const OtherNode& other, Passed& pa
             if (hit.found == unknown) {
                 log.next = hit.start;
             } else {
-                setLine(log, hit.start, hit.line);
                 log.next = hit.after;
                 label = hit.label;
             }

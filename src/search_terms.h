@@ -70,7 +70,6 @@ struct SessionHit {
     Label label;
     const unsigned char* start;
     const unsigned char* after;
-    LineState line; // before `start`, when there
 };
 
 // Each file that includes this has its copy of what follows, compiled for

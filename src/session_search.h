@@ -70,7 +70,7 @@ inline Bytes mayBeAt(const unsigned char* p, Looking looking) {
 
 inline SessionHit hit(InPlace found, Label label, const unsigned char* start,
                       const unsigned char* after) {
-    return {found, label, start, after, {false, false, 0}};
+    return {found, label, start, after};
 }
 
 // Of two words read from memory that differ, the index of their first byte
@@ -344,15 +344,16 @@ inline bool phraseAheadIsSeen(const unsigned char* next) {
 }
 
 // Finds the first label at or after `next` that the session waits for and
-// that counts, in position order, with the line as it stands before it;
-// `line` is the line before `known`, at or before `next`. The block holds the
+// that counts, in position order; `line` is the line before `known`, at or
+// before `next`, and where the label is there, both move up to its start.
+// The block holds the
 // 24 bytes before `next` that a phrase's test reads. A stride that holds a
 // lone carriage return, and the rest of the block after the last whole
 // stride, are left unknown: the caller reads them byte by byte, from no point
 // before `next`. The phrases on the way do not stop the search: each sets the
 // bit of what it says in `verdicts`.
 template <class Tests, Looking looking>
-inline SessionHit findInSessionFor(const unsigned char* known, LineState line,
+inline SessionHit findInSessionFor(const unsigned char*& known, LineState& line,
                                    const unsigned char* next, const unsigned char* end,
                                    unsigned& verdicts) {
     using namespace session;
@@ -396,9 +397,11 @@ inline SessionHit findInSessionFor(const unsigned char* known, LineState line,
                 verdicts |= 1u << verdictOf(h.label);
                 continue;
             }
-            h.line = lineAtPlace<Tests>(known, line, next, p, x);
-            if (h.line.field)
+            LineState before = lineAtPlace<Tests>(known, line, next, p, x);
+            if (before.field)
                 continue;
+            known = x;
+            line = before;
             return h;
         }
     }
@@ -408,7 +411,7 @@ inline SessionHit findInSessionFor(const unsigned char* known, LineState line,
 // The same for what the session waits for: one loop for each, whose tests the
 // compiler keeps in registers.
 template <class Tests>
-inline SessionHit findInSessionIn(const unsigned char* known, LineState line,
+inline SessionHit findInSessionIn(const unsigned char*& known, LineState& line,
                                   const unsigned char* next, const unsigned char* end,
                                   Looking looking, unsigned& verdicts) {
     return looking == alsoTime

@@ -90,11 +90,6 @@ const LineState& lineBefore(Source& src, const unsigned char* at) {
     return src.line;
 }
 
-void setLine(Source& src, const unsigned char* at, LineState line) {
-    src.lineAt = at;
-    src.line = line;
-}
-
 // The line's first characters from `from` on, carriage returns dropped,
 // after the `kept` already in `head`; how many it holds then.
 static int headFrom(unsigned char* head, int kept, const unsigned char* from, const unsigned char* to) {

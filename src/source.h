@@ -40,7 +40,8 @@ struct Source {
     size_t heldAfterParked;         // Ctrl-Z bytes held back from the parked block's end
     // The line as it stands before `lineAt`, a point of the current block that
     // only moves forward, so that each byte is looked at once however often
-    // the scanner asks.
+    // the scanner asks. A search that works out the line before a later
+    // point of the block sets both.
     const unsigned char* lineAt;
     LineState line;
     // The rest of a block that waits while text already read is read again.
@@ -74,10 +75,6 @@ bool refill(Source& src);
 // The line as it stands before `at`, a point of the current block at or
 // after any point asked for before in it.
 const LineState& lineBefore(Source& src, const unsigned char* at);
-
-// Tells the source the line as it stands before `at`, a point of the current
-// block at or after any point asked for before in it, as the caller found it.
-void setLine(Source& src, const unsigned char* at, LineState line);
 
 // The colon of the first space followed by a colon in [from, to), which
 // holds no carriage return; a colon at `from` counts where `spaceBefore`

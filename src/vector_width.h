@@ -12,7 +12,7 @@
 // vectors, used only where wideVectors() says.
 InPlace findAddressWidest(const unsigned char* p, const unsigned char* end, const OtherNode& other,
                           const unsigned char*& start, const unsigned char*& after);
-SessionHit findInSessionWidest(const unsigned char* known, LineState line,
+SessionHit findInSessionWidest(const unsigned char*& known, LineState& line,
                                const unsigned char* next, const unsigned char* end,
                                Looking looking, unsigned& verdicts);
 

@@ -12,7 +12,7 @@ InPlace findAddressWidest(const unsigned char* p, const unsigned char* end, cons
     return findAddressIn<WidestTests>(p, end, other, start, after);
 }
 
-SessionHit findInSessionWidest(const unsigned char* known, LineState line,
+SessionHit findInSessionWidest(const unsigned char*& known, LineState& line,
                                const unsigned char* next, const unsigned char* end,
                                Looking looking, unsigned& verdicts) {
     return findInSessionIn<WidestTests>(known, line, next, end, looking, verdicts);

@@ -60,6 +60,30 @@ void expectTheRulesLine(const char* width) {
     }
 }
 
+TEST(SessionSearch, ALabelFoundMovesTheLineUpToIt) {
+    // The address label stands after the stamp's 23 characters and three
+    // spaces of its right alignment: at column 26, after a space, with no
+    // field label before it.
+    const std::string before = "  22-Dec-2026 14:31:42 Traffic: 0 mail, 0 files\r\n";
+    const std::string text = before + "= 22-Dec-2026 14:31:42    Address : 2:5020/1\r\n" +
+                             std::string(100, 'y') + "\r\n";
+    const unsigned char* start = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* next = start + before.size();
+    const unsigned char* known = next;
+    LineState line = {false, false, 0};
+    unsigned verdicts = 0;
+    SessionHit hit = findInSessionIn<PortableTests<bytes16>>(known, line, next,
+                                                             start + text.size(), alsoTime, verdicts);
+    ASSERT_EQ(hit.found, there);
+    EXPECT_EQ(hit.label, addressLabel);
+    EXPECT_EQ(hit.start, next + 26);
+    EXPECT_EQ(hit.after, next + 35);
+    EXPECT_EQ(known, next + 26);
+    EXPECT_FALSE(line.field);
+    EXPECT_TRUE(line.space);
+    EXPECT_EQ(line.column, 26);
+}
+
 TEST(SessionSearch, TheLineAtAPlaceIsTheRulesLine) {
     expectTheRulesLine<PortableTests<bytes16>>("16 bytes");
     expectTheRulesLine<PortableTests<bytes32>>("32 bytes");
