@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "address_search.h"
 #include "compare_scans.h"
 #include "random_log.h"
+#include "vector_width.h"
 
 static const char* const firsts[] = {"2:5020/1", "2:5020/1.5", "1:1/1", ""};
 static const char* const seconds[] = {nullptr, "2:5020/10", "2:5020/1", "2:5020/",

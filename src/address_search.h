@@ -6,22 +6,30 @@
 
 #include <cstring>
 
-#include "labels.h"
 #include "mailer_log.h"
+#include "search_terms.h"
 #include "vectors.h"
-
-enum InPlace { notThere, there, unknown };
 
 // Each file that includes this has its copy, compiled for its instructions.
 namespace {
 namespace addresses {
 
-const int labelLength = sizeof str1 - 1;
+// The label's characters, as the bytes of the text are compared with them.
+inline constexpr unsigned char labelChar(int i) { return static_cast<unsigned char>(str1[i]); }
 
-// Where an address label could start, seen from its first two characters: an
-// 'A' followed by a 'd' or by a carriage return, which may hide one.
+inline constexpr bool firstOnlyAtStart() {
+    for (int i = 1; i < addressLabelLength; i++)
+        if (str1[i] == str1[0])
+            return false;
+    return true;
+}
+static_assert(firstOnlyAtStart(), "no label starts inside one passed over");
+
+// Where an address label could start, seen from its first two characters:
+// its first, followed by its second or by a carriage return, which may hide
+// one.
 inline bool mayStart(unsigned char here, unsigned char after) {
-    return here == 'A' && (after == 'd' || after == '\r');
+    return here == labelChar(0) && (after == labelChar(1) || after == '\r');
 }
 
 // Whether the address label stands at p in the block, carriage returns
@@ -29,11 +37,11 @@ inline bool mayStart(unsigned char here, unsigned char after) {
 // ends first.
 inline InPlace labelAt(const unsigned char* p, const unsigned char* end,
                        const unsigned char*& after) {
-    if (end - p >= labelLength && memcmp(p, str1, labelLength) == 0) {
-        after = p + labelLength;
+    if (end - p >= addressLabelLength && memcmp(p, str1, addressLabelLength) == 0) {
+        after = p + addressLabelLength;
         return there;
     }
-    for (int matched = 0; matched < labelLength; p++) {
+    for (int matched = 0; matched < addressLabelLength; p++) {
         if (p == end)
             return unknown;
         if (*p == '\r')
@@ -121,7 +129,8 @@ inline InPlace findAnyByByte(const unsigned char* p, const unsigned char* stop,
 // first and last characters, which rule out most text.
 template <class Bytes>
 inline Bytes mayBeAt(const unsigned char* p) {
-    return (load<Bytes>(p) == 'A') & (load<Bytes>(p + labelLength - 1) == ':');
+    return (load<Bytes>(p) == labelChar(0)) &
+           (load<Bytes>(p + addressLabelLength - 1) == labelChar(addressLabelLength - 1));
 }
 
 // The bytes the search tests at once.
@@ -129,17 +138,7 @@ const int stride = 128;
 
 // Whether the label stands at p, where its first and last characters are.
 inline bool restAt(const unsigned char* p) {
-    return memcmp(p + 1, str1 + 1, labelLength - 2) == 0;
-}
-
-// A carriage return hides what follows it, but one right before a newline
-// hides nothing: no label holds a newline. Marks the others among the bytes
-// at p.
-template <class Bytes>
-inline Bytes loneReturns(const unsigned char* p) {
-    Bytes returns = load<Bytes>(p) == '\r';
-    Bytes newlines = load<Bytes>(p + 1) == '\n';
-    return returns & (returns ^ newlines);
+    return memcmp(p + 1, str1 + 1, addressLabelLength - 2) == 0;
 }
 
 // The first address label that `other` does not pass over among those that
@@ -154,13 +153,6 @@ inline InPlace findByByte(const unsigned char* p, const unsigned char* stop,
     }
 }
 
-// Where a test byte by byte from p must begin to find, too, a label that
-// starts before p and holds a carriage return at or after it: its characters
-// before p are all the label's but its last. None starts before `first`.
-inline const unsigned char* heldFrom(const unsigned char* p, const unsigned char* first) {
-    return p - first > labelLength - 1 ? p - (labelLength - 1) : first;
-}
-
 // The same among the places of the stride at p where the label's first and
 // last characters stand, where no carriage return hides anything: a bit for
 // each byte, the first 64 in `low` and the others in `high`.
@@ -173,7 +165,7 @@ inline InPlace findAmong(uint64_t low, uint64_t high, const unsigned char* p,
             if (!restAt(at))
                 continue;
             start = at;
-            after = at + labelLength;
+            after = at + addressLabelLength;
             if (!namesOther(other, after, end))
                 return there;
         }
@@ -213,8 +205,8 @@ inline InPlace findInStride(const unsigned char* p, bool lone, const unsigned ch
 // `Tests`. A stride that holds a lone carriage return is tested byte by byte,
 // from a label's length before it: a label that holds the carriage return has
 // its first and last characters too far apart to be seen.
-// No 'A' stands in a label but at its start, so no label starts inside one
-// passed over.
+// The label's first character stands nowhere else in it, so no label starts
+// inside one passed over.
 template <class Tests>
 inline InPlace findAddressIn(const unsigned char* p, const unsigned char* end,
                              const OtherNode& other, const unsigned char*& start,
@@ -223,7 +215,7 @@ inline InPlace findAddressIn(const unsigned char* p, const unsigned char* end,
     typedef typename Tests::Bytes Bytes;
     const int width = sizeof(Bytes);
     const int lanes = stride / width;
-    const int loaded = stride + labelLength - 1; // the bytes a stride's tests load
+    const int loaded = stride + addressLabelLength - 1; // the bytes a stride's tests load
     const unsigned char* first = p;
     while (end - p >= loaded) {
         // Most strides hold neither, and are passed over on one test. Told
@@ -248,19 +240,3 @@ inline InPlace findAddressIn(const unsigned char* p, const unsigned char* end,
 }
 
 } // namespace
-
-// The same in the widest vectors that this build's processor may have (a
-// file of their own, wide_*.cpp), used only where it has them.
-InPlace findAddressWide(const unsigned char* p, const unsigned char* end, const OtherNode& other,
-                        const unsigned char*& start, const unsigned char*& after);
-
-// Whether the processor has the instructions findAddressWide is built for.
-bool processorHasWideVectors();
-
-// Whether findAddressWide may be used: the processor has its instructions,
-// and tests have not turned it off.
-bool wideVectors();
-
-// Tests turn the wide search off to test the narrow one, or on again where
-// the processor has it.
-void allowWideVectors(bool allowed);

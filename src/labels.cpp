@@ -2,10 +2,7 @@
 
 #include "address_search.h"
 #include "session_search.h"
-
-static const int timeLabelLength = sizeof str2 - 1;
-static const int mailerLabelLength = sizeof mailerLabelText - 1;
-static const int phraseCount = sizeof phrases / sizeof phrases[0];
+#include "vector_width.h"
 
 // One step of a label search: `matched` characters of the label are matched
 // so far. A character that breaks a partial match may start a new one.
@@ -73,53 +70,47 @@ static int advanceSpelling(Spelling& spelling, long column, int c, const char* c
 // Back at rest: no label is partly matched, so the skip in place may go on.
 static const int atRest = -1;
 
-// The search one character at a time. While only addresses are looked for,
-// and connections are not, it returns atRest as soon as no part of an
-// address label is matched.
-static int byCharacter(Source& log, Looking looking, bool connections) {
+// The search one character at a time, from `column` of its line. While only
+// addresses are looked for, and connections are not, it returns atRest as
+// soon as no part of an address label is matched.
+static int byCharacter(Source& log, long column, Looking looking, bool connections) {
     int inAddress = 0; // characters of the address label matched
     int inTime = 0;    // characters of the time label matched
     int inMailer = 0;  // characters of the mailer label matched
     Spelling spelling = {0, 0};
     Spelling connection = {0, 0};
-    // Inside a session, and where connections are watched for, every
-    // character's column counts: the line is followed here. Otherwise it is
-    // asked for only where a label completes.
-    bool followed = looking != addressesOnly || connections;
-    LineState line = followed ? lineBefore(log, log.next) : LineState{false, false, 0};
-    for (;;) {
+    for (;; column++) {
         int c = nextChar(log);
         if (c < 0)
             return endOfLog;
-        const unsigned char* at = log.next - 1;
         // A label that completes here began after no other field's on its
         // line when the line held none before this character: none of a
-        // label's characters but its last can make one.
-        bool address = advance(inAddress, str1, addresses::labelLength, c);
-        if (address && !(followed ? line.field : lineBefore(log, at).field))
+        // label's characters but its last can end one. The line is asked
+        // for only there.
+        const unsigned char* at = log.next - 1;
+        bool address = advance(inAddress, str1, addressLabelLength, c);
+        if (address && !lineBefore(log, at).field)
             return addressLabel;
         if (looking == alsoTime && !address) {
-            if (advance(inTime, str2, timeLabelLength, c) && !line.field)
+            if (advance(inTime, str2, timeLabelLength, c) && !lineBefore(log, at).field)
                 return timeLabel;
-            if (advance(inMailer, mailerLabelText, mailerLabelLength, c) && !line.field)
+            bool mailer = advance(inMailer, mailerLabelText, mailerLabelLength, c);
+            if (mailer && !lineBefore(log, at).field)
                 return mailerLabel;
         }
         if (looking == alsoVerdicts) {
-            int phrase = advanceSpelling(spelling, line.column, c, phraseTexts.of, phraseCount);
+            int phrase = advanceSpelling(spelling, column, c, phraseTexts.of, phraseCount);
             if (phrase >= 0)
                 return phraseLabel(phrases[phrase].verdict);
         }
         if (connections &&
-            advanceSpelling(connection, line.column, c, connectionStarts, connectionStartCount) >= 0)
+            advanceSpelling(connection, column, c, connectionStarts, connectionStartCount) >= 0)
             return connectionLabel;
         if (looking == addressesOnly && inAddress == 0 && !connections)
             return atRest;
         // No label holds a newline: the next line may be searched in place.
-        if (followed && c == '\n')
+        if (c == '\n')
             return atRest;
-        line.field = line.field || (c == ':' && line.space);
-        line.space = c == ' ';
-        line.column++;
     }
 }
 
@@ -133,7 +124,7 @@ static bool spellsAt(const unsigned char* p, const unsigned char* end, const cha
 // label that counts on it, in the order the search byte by byte would find
 // it, or atRest with log.next past the line. False where it cannot be read
 // so; nothing is read then.
-static bool restOfLineInPlace(Source& log, Looking looking, int& label) {
+static bool restOfLineInPlace(Source& log, const LineState& line, Looking looking, int& label) {
     const unsigned char* p = log.next;
     const unsigned char* newline =
         static_cast<const unsigned char*>(memchr(p, '\n', static_cast<size_t>(log.end - p)));
@@ -142,7 +133,6 @@ static bool restOfLineInPlace(Source& log, Looking looking, int& label) {
     const unsigned char* end = newline > p && newline[-1] == '\r' ? newline - 1 : newline;
     if (memchr(p, '\r', static_cast<size_t>(end - p)))
         return false;
-    LineState line = lineBefore(log, p);
     // Where a label ends that the text before holds no other field's label
     // for: the colon of the line's first space and colon.
     const unsigned char* colon = line.field ? nullptr : firstField(line.space, p, end);
@@ -152,9 +142,9 @@ static bool restOfLineInPlace(Source& log, Looking looking, int& label) {
     const unsigned char* after = end;
     label = atRest;
     if (!line.field && colon < end) {
-        const unsigned char* address = colon - (addresses::labelLength - 1);
+        const unsigned char* address = colon - (addressLabelLength - 1);
         const unsigned char* mailer = colon - (mailerLabelLength - 1);
-        if (address >= p && spellsAt(address, end, str1, addresses::labelLength)) {
+        if (address >= p && spellsAt(address, end, str1, addressLabelLength)) {
             start = address;
             label = addressLabel;
         } else if (looking == alsoTime && mailer >= p &&
@@ -185,10 +175,9 @@ static bool restOfLineInPlace(Source& log, Looking looking, int& label) {
             const Phrase& phrase = phrases[i];
             if (x >= start || *x != static_cast<unsigned char>(phrase.text[0]))
                 continue;
-            int length = static_cast<int>(session::phraseLengths.of[i]);
-            if (spellsAt(x, end, phrase.text, length)) {
+            if (spellsAt(x, end, phrase.text, phrase.length)) {
                 start = x;
-                after = x + length;
+                after = x + phrase.length;
                 label = phraseLabel(phrase.verdict);
                 break;
             }
@@ -198,27 +187,10 @@ static bool restOfLineInPlace(Source& log, Looking looking, int& label) {
     return true;
 }
 
-// Reads what the mailer label just read names, as far as it spells this very
-// mailer's name.
-static void passMailer(Source& log, Passed& passed) {
-    if (readIfNext(log, " ") && readIfNext(log, ownMailer))
-        passed.ownMailer = true;
-}
-
-// Whether the wide search is used: the processor is asked once, at the first
-// search. A plain variable: a guarded static would need the C++ runtime.
-static int wideChosen = -1; // not yet asked
-
-bool wideVectors() {
-    if (wideChosen < 0)
-        wideChosen = processorHasWideVectors();
-    return wideChosen != 0;
-}
-
-void allowWideVectors(bool allowed) { wideChosen = allowed && processorHasWideVectors(); }
-
 Label nextLabel(Source& log, Looking looking, const OtherNode& other, Passed& passed,
                 bool connections) {
+    bool inSession = looking != addressesOnly && !connections;
+    bool wide = wideVectors();
     for (;;) {
         // While only addresses are looked for, they are found in place;
         // skipping any other byte leaves the search just where it was. Most
@@ -226,8 +198,7 @@ Label nextLabel(Source& log, Looking looking, const OtherNode& other, Passed& pa
         while (looking == addressesOnly && !connections) {
             const unsigned char *start, *after;
             InPlace found =
-                wideVectors()
-                    ? findAddressWide(log.next, log.end, other, start, after)
+                wide ? findAddressWidest(log.next, log.end, other, start, after)
                     : findAddressIn<PortableTests<bytes16>>(log.next, log.end, other, start, after);
             if (found == notThere) {
                 log.next = log.end;
@@ -244,30 +215,28 @@ Label nextLabel(Source& log, Looking looking, const OtherNode& other, Passed& pa
                 return addressLabel;
         }
         // Inside a session of the node, where the block holds the bytes
-        // before the search that a phrase's test reads.
+        // before the search that a phrase's test reads. The search moves the
+        // line that the source knows up to the label it finds.
         int label = atRest;
-        if (looking != addressesOnly && !connections &&
-            log.next - log.start >= session::phraseAfterNewline) {
+        if (inSession && log.next - log.start >= sessionSearch::phraseAfterNewline) {
             SessionHit hit =
-                wideVectors()
-                    ? findInSessionWide(log.lineAt, log.line, log.next, log.end, looking,
-                                        passed.verdicts)
+                wide ? findInSessionWidest(log.lineAt, log.line, log.next, log.end, looking,
+                                          passed.verdicts)
                     : findInSessionIn<PortableTests<bytes16>>(log.lineAt, log.line, log.next,
                                                               log.end, looking, passed.verdicts);
             if (hit.found == unknown) {
                 log.next = hit.start;
             } else {
-                setLine(log, hit.start, hit.line);
                 log.next = hit.after;
                 label = hit.label;
             }
         }
         if (label == atRest) {
             // The rest of a line, in place where it can be, or byte by byte.
-            bool inPlace =
-                looking != addressesOnly && !connections && restOfLineInPlace(log, looking, label);
+            LineState line = lineBefore(log, log.next);
+            bool inPlace = inSession && restOfLineInPlace(log, line, looking, label);
             if (!inPlace)
-                label = byCharacter(log, looking, connections);
+                label = byCharacter(log, line.column, looking, connections);
         }
         if (label == atRest)
             continue;
@@ -279,8 +248,10 @@ Label nextLabel(Source& log, Looking looking, const OtherNode& other, Passed& pa
             passed.verdicts |= 1u << verdictOf(static_cast<Label>(label));
             continue;
         }
+        // What a mailer label names, as far as it spells this very mailer.
         if (label == mailerLabel) {
-            passMailer(log, passed);
+            if (readIfNext(log, ownMailer))
+                passed.ownMailer = true;
             continue;
         }
         return static_cast<Label>(label);

@@ -11,16 +11,26 @@
 //       22-Dec-2026 14:31:42 Password-protected session (auth=CRAM-MD5)
 #pragma once
 
+// The characters of a text, its closing zero not counted.
+template <int size>
+constexpr int lengthOf(const char (&)[size]) {
+    return size - 1;
+}
+
 // The label of an address entry; the header line shows it too.
 inline constexpr char str1[] = "Address :";
+inline constexpr int addressLabelLength = lengthOf(str1);
 
 // Only the first five characters of "Time :" are looked for.
 inline constexpr char str2[] = "Time ";
+inline constexpr int timeLabelLength = lengthOf(str2);
 
-// The label of the remote's mailer, and how this very mailer names itself
-// there. Its BinkP time is UTC, whatever zone it appends.
+// The label of the remote's mailer, and what follows it where that mailer is
+// this very one: the separator, then how it names itself. Its BinkP time is
+// UTC, whatever zone it appends.
 inline constexpr char mailerLabelText[] = "Mailer :";
-inline constexpr char ownMailer[] = "Argus/";
+inline constexpr int mailerLabelLength = lengthOf(mailerLabelText);
+inline constexpr char ownMailer[] = " Argus/";
 
 // A date as the stamp and EMSI's time write it, "22-Dec-2026": the day, the
 // month's English name and the year, each field after the first right after
@@ -58,27 +68,35 @@ enum Verdict {
     passwordChecked, // the session's password was checked
     noPassword,      // the mailer took the session without a password
     refusal,         // the mailer refused the session, or the remote gave up on it
+    verdictCount,    // how many there are
 };
 
 struct Phrase {
     const char* text; // the phrase's start; no phrase's start is another's
+    int length;       // of the text
     Verdict verdict;
 };
 
+template <int size>
+constexpr Phrase phrase(const char (&text)[size], Verdict verdict) {
+    return {text, lengthOf(text), verdict};
+}
+
 inline constexpr Phrase phrases[] = {
-    {"Password-protected session", passwordChecked},
-    {"Encrypted (", passwordChecked},
-    {"Non-password session", noPassword},
-    {"Remote presented ", refusal},
-    {"Remote reported password failure", refusal},
-    {"Incoming non-password sessions are forbidden", refusal},
-    {"Incoming sessions with unlisted nodes are forbidden", refusal},
-    {"Password security violation", refusal},
-    {"Password failure?", refusal},
-    {"Unauthorized AKA", refusal},
-    {"Session aborted", refusal}, // ends every session that did not complete
-    {"Err: ", refusal},           // the remote's own word that it gave up
+    phrase("Password-protected session", passwordChecked),
+    phrase("Encrypted (", passwordChecked),
+    phrase("Non-password session", noPassword),
+    phrase("Remote presented ", refusal),
+    phrase("Remote reported password failure", refusal),
+    phrase("Incoming non-password sessions are forbidden", refusal),
+    phrase("Incoming sessions with unlisted nodes are forbidden", refusal),
+    phrase("Password security violation", refusal),
+    phrase("Password failure?", refusal),
+    phrase("Unauthorized AKA", refusal),
+    phrase("Session aborted", refusal), // ends every session that did not complete
+    phrase("Err: ", refusal),           // the remote's own word that it gave up
 };
+inline constexpr int phraseCount = sizeof phrases / sizeof phrases[0];
 
 // The mailer's own lines that begin a call or a TCP connection, at the start
 // of a line's text, before any byte of the remote's.

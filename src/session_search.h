@@ -8,56 +8,60 @@
 
 #include <cstring>
 
-#include "address_search.h"
-#include "labels.h"
 #include "mailer_log.h"
+#include "search_terms.h"
+#include "source.h"
 #include "vectors.h"
 
-// A place where a label may stand that counts: `label` between `start` and
-// `after` when there, and where to read on byte by byte when unknown.
-struct SessionHit {
-    InPlace found;
-    Label label;
-    const unsigned char* start;
-    const unsigned char* after;
-    LineState line; // before `start`, when there
-};
-
 namespace {
-namespace session {
-
-const int phraseCount = sizeof phrases / sizeof phrases[0];
+namespace sessionSearch {
 
 // A phrase stands at column 23 of a line: 24 bytes after the newline that
 // ends the line before, where no carriage return stands between.
 const int phraseAfterNewline = stampLength + 1;
 
-// The bytes past a place that its tests read: the longest label's, and the
-// phrase test's word.
-const int reach = 8;
+// The bytes past a place that a label's test reads: up to the longest
+// label's last character. A phrase's are read only where the block holds them.
+const int reach = longestLabelLength - 1;
 
 // The range that the phrases' first characters lie in.
-const unsigned char phraseFirstLow = 'E';
-const unsigned char phraseFirstHigh = 'U';
-
-inline constexpr bool phrasesStartInRange() {
-    for (const Phrase& phrase : phrases)
-        if (phrase.text[0] < phraseFirstLow || phrase.text[0] > phraseFirstHigh)
-            return false;
-    return true;
+inline constexpr unsigned char phraseFirst(bool highest) {
+    unsigned char found = static_cast<unsigned char>(phrases[0].text[0]);
+    for (const Phrase& phrase : phrases) {
+        unsigned char first = static_cast<unsigned char>(phrase.text[0]);
+        if (highest ? first > found : first < found)
+            found = first;
+    }
+    return found;
 }
-static_assert(phrasesStartInRange(), "each phrase starts within the range the search tests");
+const unsigned char phraseFirstLow = phraseFirst(false);
+const unsigned char phraseFirstHigh = phraseFirst(true);
 
-// Where a label may start, seen from its first character and one more.
+// A label's first and last characters, and where the last stands.
+struct LabelEnds {
+    unsigned char first, last;
+    int lastAt;
+};
+
+template <int size>
+inline constexpr LabelEnds endsOf(const char (&text)[size]) {
+    const int lastAt = lengthOf(text) - 1;
+    return {static_cast<unsigned char>(text[0]), static_cast<unsigned char>(text[lastAt]), lastAt};
+}
+
+// Where a label may start, seen from its first character and one more: for
+// a field label its last, for a phrase the newline before its line.
 template <class Bytes>
 inline Bytes mayBeAt(const unsigned char* p, Looking looking) {
+    constexpr LabelEnds address = endsOf(str1), time = endsOf(str2);
+    constexpr LabelEnds mailer = endsOf(mailerLabelText);
     Bytes here = load<Bytes>(p);
-    Bytes may = (here == 'A') & (load<Bytes>(p + 8) == ':');
+    Bytes may = (here == address.first) & (load<Bytes>(p + address.lastAt) == address.last);
     if (looking == alsoTime) {
-        may |= (here == 'T') & (load<Bytes>(p + 4) == ' ');
-        may |= (here == 'M') & (load<Bytes>(p + 7) == ':');
+        may |= (here == time.first) & (load<Bytes>(p + time.lastAt) == time.last);
+        may |= (here == mailer.first) & (load<Bytes>(p + mailer.lastAt) == mailer.last);
     } else {
-        // Every phrase starts with a capital from E to U: one range test.
+        // The phrases' first characters lie in one range: one test.
         Bytes first = (Bytes)(here - phraseFirstLow) <= phraseFirstHigh - phraseFirstLow;
         may |= first & (load<Bytes>(p - phraseAfterNewline) == '\n');
     }
@@ -66,7 +70,7 @@ inline Bytes mayBeAt(const unsigned char* p, Looking looking) {
 
 inline SessionHit hit(InPlace found, Label label, const unsigned char* start,
                       const unsigned char* after) {
-    return {found, label, start, after, {false, false, 0}};
+    return {found, label, start, after};
 }
 
 // Of two words read from memory that differ, the index of their first byte
@@ -126,29 +130,17 @@ inline bool holdsReturn(uint32_t word) {
     return ((x - 0x01010101u) & ~x & 0x80808080u) != 0;
 }
 
-// The newlines and the carriage returns among the 24 bytes at `window`: a bit
-// for each byte.
+// The newlines and the carriage returns among the 24 bytes at `window`, from
+// a line's newline to where a phrase stands: a bit for each byte. Two loads
+// of 16 bytes cover them, the second from `second` on.
 template <class Tests>
 inline void windowMarks(const unsigned char* window, uint32_t& newlines, uint32_t& returns) {
-    bytes16 low = load<bytes16>(window), high = load<bytes16>(window + 8);
-    newlines = Tests::bits16((bytes16)(low == '\n')) | Tests::bits16((bytes16)(high == '\n')) << 8;
-    returns = Tests::bits16((bytes16)(low == '\r')) | Tests::bits16((bytes16)(high == '\r')) << 8;
+    const int second = phraseAfterNewline - 16;
+    static_assert(second > 0 && second <= 16, "two loads of 16 bytes cover the window");
+    bytes16 low = load<bytes16>(window), high = load<bytes16>(window + second);
+    newlines = Tests::bits16((bytes16)(low == '\n')) | Tests::bits16((bytes16)(high == '\n')) << second;
+    returns = Tests::bits16((bytes16)(low == '\r')) | Tests::bits16((bytes16)(high == '\r')) << second;
 }
-
-// The length of each phrase, known to the compiler.
-struct PhraseLengths {
-    size_t of[phraseCount];
-};
-
-inline constexpr PhraseLengths lengthsOfPhrases() {
-    PhraseLengths lengths = {};
-    for (int i = 0; i < phraseCount; i++)
-        while (phrases[i].text[lengths.of[i]] != '\0')
-            lengths.of[i]++;
-    return lengths;
-}
-
-inline constexpr PhraseLengths phraseLengths = lengthsOfPhrases();
 
 // The first four bytes of a phrase, or of the text at column 23, as one
 // number whatever the order of bytes in memory.
@@ -236,7 +228,7 @@ inline SessionHit phraseAt(const unsigned char* x, const unsigned char* end) {
         const char* text = phrases[i].text;
         if (*x != static_cast<unsigned char>(text[0]))
             continue;
-        size_t n = phraseLengths.of[i];
+        size_t n = phrases[i].length;
         InPlace found = textAt(x, end, text, n);
         if (found == unknown)
             return hit(unknown, endOfLog, line, line);
@@ -246,32 +238,43 @@ inline SessionHit phraseAt(const unsigned char* x, const unsigned char* end) {
     return hit(notThere, endOfLog, x, x);
 }
 
-// What stands at a place where a label may start.
-template <class Tests>
-inline SessionHit labelAt(const unsigned char* x, const unsigned char* end, Looking looking) {
-    const char* text = nullptr;
-    Label label = endOfLog;
-    // The time and mailer labels only before the time entry; after it a
-    // capital is a phrase's, whose first characters include T.
-    switch (*x) {
-    case 'A': text = str1; label = addressLabel; break;
-    case 'T': if (looking == alsoTime) text = str2, label = timeLabel; break;
-    case 'M': if (looking == alsoTime) text = mailerLabelText, label = mailerLabel; break;
-    default: break;
-    }
-    if (!text)
-        return looking == alsoVerdicts ? phraseAt<Tests>(x, end) : hit(notThere, endOfLog, x, x);
-    size_t length = strlen(text);
+// The field label `text`, whose first character is at x.
+template <int size>
+inline SessionHit fieldLabelAt(const unsigned char* x, const unsigned char* end,
+                               const char (&text)[size], Label label) {
+    const size_t length = lengthOf(text);
     InPlace found = textAt(x, end, text, length);
     if (found == unknown)
         return hit(unknown, endOfLog, x, x);
     return hit(found, label, x, x + length);
 }
 
-} // namespace session
+// What stands at a place where a label may start.
+template <class Tests>
+inline SessionHit labelAt(const unsigned char* x, const unsigned char* end, Looking looking) {
+    // The time and mailer labels only before the time entry; after it a
+    // capital is a phrase's, whose first characters include T.
+    switch (*x) {
+    case static_cast<unsigned char>(str1[0]):
+        return fieldLabelAt(x, end, str1, addressLabel);
+    case static_cast<unsigned char>(str2[0]):
+        if (looking == alsoTime)
+            return fieldLabelAt(x, end, str2, timeLabel);
+        break;
+    case static_cast<unsigned char>(mailerLabelText[0]):
+        if (looking == alsoTime)
+            return fieldLabelAt(x, end, mailerLabelText, mailerLabel);
+        break;
+    default:
+        break;
+    }
+    return looking == alsoVerdicts ? phraseAt<Tests>(x, end) : hit(notThere, endOfLog, x, x);
+}
 
-// The newlines, and the colons right after a space, among the 64 bytes at b:
-// a bit for each byte.
+} // namespace sessionSearch
+
+// The newlines, and the colons right after a space that end a field label,
+// among the 64 bytes at b: a bit for each byte.
 template <class Tests>
 inline void lineMarks(const unsigned char* b, uint64_t& newlines, uint64_t& fields) {
     typedef typename Tests::Bytes Bytes;
@@ -281,7 +284,8 @@ inline void lineMarks(const unsigned char* b, uint64_t& newlines, uint64_t& fiel
         const unsigned char* at = b + width * i;
         Bytes here = load<Bytes>(at);
         newlines |= uint64_t(Tests::bits((Bytes)(here == '\n'))) << (width * i);
-        fields |= uint64_t(Tests::bits((Bytes)((here == ':') & (load<Bytes>(at - 1) == ' '))))
+        fields |= uint64_t(Tests::bits(
+                      (Bytes)((here == fieldColon) & (load<Bytes>(at - 1) == fieldSpace))))
                   << (width * i);
     }
 }
@@ -305,7 +309,7 @@ inline LineState lineAtPlace(const unsigned char* known, LineState line, const u
             int last = 63 - __builtin_clzll(newlines);
             LineState state;
             state.field = fieldsAfter || (fields & ~((uint64_t(2) << last) - 1)) != 0;
-            state.space = x[-1] == ' ';
+            state.space = x[-1] == fieldSpace;
             state.column = (x - b) - last - 1;
             return state;
         }
@@ -313,10 +317,11 @@ inline LineState lineAtPlace(const unsigned char* known, LineState line, const u
             // The line goes on from before `next`, where the space before
             // `next` is the line's, carriage returns dropped.
             LineState atNext = followedBy(line, known, next);
-            fields = (fields & ~uint64_t(1)) | (*next == ':' && atNext.space);
+            bool fieldAtNext = firstField(atNext.space, next, next + 1) != nullptr;
+            fields = (fields & ~uint64_t(1)) | fieldAtNext;
             LineState state;
             state.field = atNext.field || fieldsAfter || fields != 0;
-            state.space = x == next ? atNext.space : x[-1] == ' ';
+            state.space = x == next ? atNext.space : x[-1] == fieldSpace;
             state.column = atNext.column + (x - next);
             return state;
         }
@@ -331,7 +336,7 @@ inline LineState lineAtPlace(const unsigned char* known, LineState line, const u
 template <class Tests>
 inline bool phraseAheadIsSeen(const unsigned char* next) {
     uint32_t newlines, returns;
-    session::windowMarks<Tests>(next - session::phraseAfterNewline, newlines, returns);
+    sessionSearch::windowMarks<Tests>(next - sessionSearch::phraseAfterNewline, newlines, returns);
     if (newlines == 0)
         return returns == 0;
     int last = 31 - __builtin_clz(newlines);
@@ -339,18 +344,19 @@ inline bool phraseAheadIsSeen(const unsigned char* next) {
 }
 
 // Finds the first label at or after `next` that the session waits for and
-// that counts, in position order, with the line as it stands before it;
-// `line` is the line before `known`, at or before `next`. The block holds the
+// that counts, in position order; `line` is the line before `known`, at or
+// before `next`, and where the label is there, both move up to its start.
+// The block holds the
 // 24 bytes before `next` that a phrase's test reads. A stride that holds a
 // lone carriage return, and the rest of the block after the last whole
 // stride, are left unknown: the caller reads them byte by byte, from no point
 // before `next`. The phrases on the way do not stop the search: each sets the
 // bit of what it says in `verdicts`.
 template <class Tests, Looking looking>
-inline SessionHit findInSessionFor(const unsigned char* known, LineState line,
+inline SessionHit findInSessionFor(const unsigned char*& known, LineState& line,
                                    const unsigned char* next, const unsigned char* end,
                                    unsigned& verdicts) {
-    using namespace session;
+    using namespace sessionSearch;
     typedef typename Tests::Bytes Bytes;
     const int width = sizeof(Bytes);
     const int stride = 64; // a bit of a word for each byte
@@ -366,12 +372,12 @@ inline SessionHit findInSessionFor(const unsigned char* known, LineState line,
         for (int i = 0; i < lanes; i++) {
             may[i] = mayBeAt<Bytes>(p + width * i, looking);
             any |= may[i];
-            lone |= addresses::loneReturns<Bytes>(p + width * i);
+            lone |= loneReturns<Bytes>(p + width * i);
         }
         if (__builtin_expect(!Tests::any(any | lone), true))
             continue;
         if (Tests::any(lone))
-            return hit(unknown, endOfLog, addresses::heldFrom(p, next), nullptr);
+            return hit(unknown, endOfLog, heldFrom(p, next), nullptr);
         uint64_t places = 0;
         for (int i = 0; i < lanes; i++)
             places |= uint64_t(Tests::bits(may[i])) << (width * i);
@@ -391,19 +397,21 @@ inline SessionHit findInSessionFor(const unsigned char* known, LineState line,
                 verdicts |= 1u << verdictOf(h.label);
                 continue;
             }
-            h.line = lineAtPlace<Tests>(known, line, next, p, x);
-            if (h.line.field)
+            LineState before = lineAtPlace<Tests>(known, line, next, p, x);
+            if (before.field)
                 continue;
+            known = x;
+            line = before;
             return h;
         }
     }
-    return hit(unknown, endOfLog, addresses::heldFrom(p, next), nullptr);
+    return hit(unknown, endOfLog, heldFrom(p, next), nullptr);
 }
 
 // The same for what the session waits for: one loop for each, whose tests the
 // compiler keeps in registers.
 template <class Tests>
-inline SessionHit findInSessionIn(const unsigned char* known, LineState line,
+inline SessionHit findInSessionIn(const unsigned char*& known, LineState& line,
                                   const unsigned char* next, const unsigned char* end,
                                   Looking looking, unsigned& verdicts) {
     return looking == alsoTime
@@ -412,8 +420,3 @@ inline SessionHit findInSessionIn(const unsigned char* known, LineState line,
 }
 
 } // namespace
-
-// The same in the widest vectors that this build's processor may have (a
-// file of their own, wide_*.cpp), used only where it has them.
-SessionHit findInSessionWide(const unsigned char* known, LineState line, const unsigned char* next,
-                             const unsigned char* end, Looking looking, unsigned& verdicts);

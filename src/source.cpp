@@ -43,33 +43,16 @@ Source fileSource(FILE* file, unsigned char* buffer, size_t capacity) {
 
 const unsigned char* firstField(bool spaceBefore, const unsigned char* from, const unsigned char* to) {
     for (const unsigned char* c = from; c < to; c++) {
-        c = static_cast<const unsigned char*>(memchr(c, ':', static_cast<size_t>(to - c)));
+        c = static_cast<const unsigned char*>(memchr(c, fieldColon, static_cast<size_t>(to - c)));
         if (!c)
             return nullptr;
-        if (c == from ? spaceBefore : c[-1] == ' ')
+        if (c == from ? spaceBefore : c[-1] == fieldSpace)
             return c;
     }
     return nullptr;
 }
 
-// The line after text of few characters, read one at a time.
-static LineState followedByShort(LineState line, const unsigned char* from, const unsigned char* to) {
-    for (const unsigned char* p = from; p < to; p++) {
-        unsigned char c = *p;
-        if (c == '\n') {
-            line = {false, false, 0};
-        } else if (c != '\r') {
-            line.field = line.field || (c == ':' && line.space);
-            line.space = c == ' ';
-            line.column++;
-        }
-    }
-    return line;
-}
-
 LineState followedBy(LineState line, const unsigned char* from, const unsigned char* to) {
-    if (to - from <= 32)
-        return followedByShort(line, from, to);
     // Only the text after the last newline belongs to the line.
     for (const unsigned char* p = to; p > from; p--) {
         if (p[-1] == '\n') {
@@ -78,13 +61,20 @@ LineState followedBy(LineState line, const unsigned char* from, const unsigned c
             break;
         }
     }
-    if (to > from && !memchr(from, '\r', static_cast<size_t>(to - from))) {
-        line.field = line.field || firstField(line.space, from, to) != nullptr;
-        line.space = to[-1] == ' ';
-        line.column += to - from;
-        return line;
+    // The runs between carriage returns, which are dropped, one at a time:
+    // most often the whole text is one.
+    while (from < to) {
+        const unsigned char* cr =
+            static_cast<const unsigned char*>(memchr(from, '\r', static_cast<size_t>(to - from)));
+        const unsigned char* stop = cr ? cr : to;
+        if (stop > from) {
+            line.field = line.field || firstField(line.space, from, stop) != nullptr;
+            line.space = stop[-1] == fieldSpace;
+            line.column += stop - from;
+        }
+        from = cr ? cr + 1 : to;
     }
-    return followedByShort(line, from, to);
+    return line;
 }
 
 // Brings src.line from src.lineAt forward to `to`.
@@ -159,6 +149,26 @@ int lineHeadBefore(const Source& src, const unsigned char* at,
 
 bool lineHead(const Source& src, const unsigned char* at, unsigned char head[stampCharacters]) {
     return lineHeadBefore(src, at, head) == stampCharacters;
+}
+
+// The next character of the text, left unread, or -1 at the end of the log.
+static int peekChar(Source& src) {
+    for (;;) {
+        if (src.next == src.end && !refill(src))
+            return -1;
+        if (*src.next != '\r')
+            return *src.next;
+        src.next++;
+    }
+}
+
+bool readIfNext(Source& src, const char* text) {
+    for (; *text; text++) {
+        if (peekChar(src) != static_cast<unsigned char>(*text))
+            return false;
+        src.next++;
+    }
+    return true;
 }
 
 // Hands out up to a block of held Ctrl-Z bytes, which text was found to follow.

@@ -13,10 +13,16 @@
 // What the text of a line holds before some point of it, carriage returns
 // dropped.
 struct LineState {
-    bool field;  // a space followed directly by a colon: a field label stood before
+    bool field;  // a field label ended before: a space followed directly by a colon
     bool space;  // the last character was a space
     long column; // characters since the line began
 };
+
+// The characters that end a field label, the space and the colon right after
+// it. Where one ends is told by firstField, and by the searches in place in
+// vectors of these same characters.
+inline constexpr unsigned char fieldSpace = ' ';
+inline constexpr unsigned char fieldColon = ':';
 
 struct Source {
     const unsigned char* start; // first byte of the current block
@@ -34,7 +40,8 @@ struct Source {
     size_t heldAfterParked;         // Ctrl-Z bytes held back from the parked block's end
     // The line as it stands before `lineAt`, a point of the current block that
     // only moves forward, so that each byte is looked at once however often
-    // the scanner asks.
+    // the scanner asks. A search that works out the line before a later
+    // point of the block sets both.
     const unsigned char* lineAt;
     LineState line;
     // The rest of a block that waits while text already read is read again.
@@ -68,13 +75,6 @@ bool refill(Source& src);
 // after any point asked for before in it.
 const LineState& lineBefore(Source& src, const unsigned char* at);
 
-// Tells the source the line as it stands before `at`, a point of the current
-// block at or after any point asked for before in it, as the caller found it.
-inline void setLine(Source& src, const unsigned char* at, LineState line) {
-    src.lineAt = at;
-    src.line = line;
-}
-
 // The colon of the first space followed by a colon in [from, to), which
 // holds no carriage return; a colon at `from` counts where `spaceBefore`
 // says a space stood before it. Null where there is none.
@@ -103,24 +103,6 @@ inline int nextChar(Source& src) {
     }
 }
 
-// The next character of the text, left unread, or -1 at the end of the log.
-inline int peekChar(Source& src) {
-    for (;;) {
-        if (src.next == src.end && !refill(src))
-            return -1;
-        if (*src.next != '\r')
-            return *src.next;
-        src.next++;
-    }
-}
-
 // Reads `text` when the log goes on with it; otherwise reads at most the part
 // of it that the log goes on with, and none of what differs.
-inline bool readIfNext(Source& src, const char* text) {
-    for (; *text; text++) {
-        if (peekChar(src) != static_cast<unsigned char>(*text))
-            return false;
-        src.next++;
-    }
-    return true;
-}
+bool readIfNext(Source& src, const char* text);

@@ -4,8 +4,7 @@
 // x86-64.
 #include <immintrin.h>
 
-#include "address_search.h"
-#include "session_search.h"
+#include "vectors.h"
 
 namespace {
 
@@ -26,16 +25,10 @@ struct Avx2Tests {
     }
 };
 
+typedef Avx2Tests WidestTests;
+
 } // namespace
 
-InPlace findAddressWide(const unsigned char* p, const unsigned char* end, const OtherNode& other,
-                        const unsigned char*& start, const unsigned char*& after) {
-    return findAddressIn<Avx2Tests>(p, end, other, start, after);
-}
-
-SessionHit findInSessionWide(const unsigned char* known, LineState line, const unsigned char* next,
-                             const unsigned char* end, Looking looking, unsigned& verdicts) {
-    return findInSessionIn<Avx2Tests>(known, line, next, end, looking, verdicts);
-}
+#include "wide_entries.h"
 
 bool processorHasWideVectors() { return __builtin_cpu_supports("avx2"); }

@@ -4,8 +4,7 @@
 // P6-class processor, where the rest of the program tests bytes without it.
 #include <emmintrin.h>
 
-#include "address_search.h"
-#include "session_search.h"
+#include "vectors.h"
 
 namespace {
 
@@ -21,16 +20,10 @@ struct Sse2Tests {
     static bool any(Bytes hits) { return bits(hits) != 0; }
 };
 
+typedef Sse2Tests WidestTests;
+
 } // namespace
 
-InPlace findAddressWide(const unsigned char* p, const unsigned char* end, const OtherNode& other,
-                        const unsigned char*& start, const unsigned char*& after) {
-    return findAddressIn<Sse2Tests>(p, end, other, start, after);
-}
-
-SessionHit findInSessionWide(const unsigned char* known, LineState line, const unsigned char* next,
-                             const unsigned char* end, Looking looking, unsigned& verdicts) {
-    return findInSessionIn<Sse2Tests>(known, line, next, end, looking, verdicts);
-}
+#include "wide_entries.h"
 
 bool processorHasWideVectors() { return __builtin_cpu_supports("sse2"); }

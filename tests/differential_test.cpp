@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "address_search.h"
 #include "compare_scans.h"
 #include "random_log.h"
 #include "scan_report.h"
+#include "vector_width.h"
 
 namespace {
 

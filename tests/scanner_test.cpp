@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "address_search.h"
 #include "mailer_sessions.h"
 #include "scan_report.h"
 #include "scan_text.h"
+#include "vector_width.h"
 
 using namespace std::string_literals;
 
@@ -521,13 +521,6 @@ TEST(Scanner, NearMissOfTheLabelsLastCharacterInAWholeStride) {
         EXPECT_EQ(scanText(log, "2:5020/1", nullptr, lineLayout).last, noSession);
     }
     allowWideVectors(true);
-}
-
-TEST(Scanner, TheNarrowSearchCanBeChosen) {
-    allowWideVectors(false);
-    EXPECT_FALSE(wideVectors());
-    allowWideVectors(true);
-    EXPECT_EQ(wideVectors(), processorHasWideVectors());
 }
 
 TEST(Scanner, LongRunOfCtrlZBetweenSessions) {

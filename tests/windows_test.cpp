@@ -8,11 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include "address_search.h"
 #include "platform_windows.h"
 #include "random_log.h"
 #include "report.h"
 #include "scan_text.h"
+#include "vector_width.h"
 #include "zone_walk.h"
 
 static int passed = 0, failed = 0;
