@@ -94,12 +94,17 @@ inline constexpr int longestLabelLength =
 
 // A carriage return hides what follows it, but one right before a newline
 // hides nothing: no label holds a newline. Marks the others among the bytes
-// at p.
+// at p; `carriageReturn` and `newline` hold theirs in every byte.
+template <class Bytes>
+inline Bytes loneReturns(const unsigned char* p, Bytes carriageReturn, Bytes newline) {
+    Bytes returns = load<Bytes>(p) == carriageReturn;
+    Bytes newlines = load<Bytes>(p + 1) == newline;
+    return returns & (returns ^ newlines);
+}
+
 template <class Bytes>
 inline Bytes loneReturns(const unsigned char* p) {
-    Bytes returns = load<Bytes>(p) == '\r';
-    Bytes newlines = load<Bytes>(p + 1) == '\n';
-    return returns & (returns ^ newlines);
+    return loneReturns<Bytes>(p, Bytes{} + '\r', Bytes{} + '\n');
 }
 
 // Where a test byte by byte from p must begin to find, too, a label that

@@ -50,9 +50,10 @@ inline constexpr LabelEnds endsOf(const char (&text)[size]) {
 }
 
 // Where a label may start, seen from its first character and one more: for
-// a field label its last, for a phrase the newline before its line.
+// a field label its last, for a phrase the newline before its line, which
+// `newline` holds in every byte.
 template <class Bytes>
-inline Bytes mayBeAt(const unsigned char* p, Looking looking) {
+inline Bytes mayBeAt(const unsigned char* p, Looking looking, Bytes newline) {
     constexpr LabelEnds address = endsOf(str1), time = endsOf(str2);
     constexpr LabelEnds mailer = endsOf(mailerLabelText);
     Bytes here = load<Bytes>(p);
@@ -61,9 +62,13 @@ inline Bytes mayBeAt(const unsigned char* p, Looking looking) {
         may |= (here == time.first) & (load<Bytes>(p + time.lastAt) == time.last);
         may |= (here == mailer.first) & (load<Bytes>(p + mailer.lastAt) == mailer.last);
     } else {
-        // The phrases' first characters lie in one range: one test.
-        Bytes first = (Bytes)(here - phraseFirstLow) <= phraseFirstHigh - phraseFirstLow;
-        may |= first & (load<Bytes>(p - phraseAfterNewline) == '\n');
+        // The phrases' first characters lie in one range: one test, of the
+        // bytes moved so that the range ends at the highest signed byte.
+        typedef signed char Signed __attribute__((vector_size(sizeof(Bytes))));
+        const int span = phraseFirstHigh - phraseFirstLow;
+        Signed moved = (Signed)(here + (unsigned char)(127 - phraseFirstHigh));
+        Bytes first = (Bytes)(moved >= (signed char)(127 - span));
+        may |= first & (load<Bytes>(p - phraseAfterNewline) == newline);
     }
     return may;
 }
@@ -117,19 +122,6 @@ inline InPlace textAt(const unsigned char* p, const unsigned char* end, const ch
     return there;
 }
 
-// The first four bytes of a phrase, as they lie in a word read from memory.
-inline uint32_t wordOf(const void* p) {
-    uint32_t word;
-    memcpy(&word, p, sizeof word);
-    return word;
-}
-
-// Whether a word holds a carriage return (a zero byte of word ^ CRs).
-inline bool holdsReturn(uint32_t word) {
-    uint32_t x = word ^ 0x0d0d0d0du;
-    return ((x - 0x01010101u) & ~x & 0x80808080u) != 0;
-}
-
 // The newlines and the carriage returns among the 24 bytes at `window`, from
 // a line's newline to where a phrase stands: a bit for each byte. Two loads
 // of 16 bytes cover them, the second from `second` on.
@@ -154,38 +146,60 @@ inline constexpr uint32_t keyOf(const char* text) {
            uint32_t(static_cast<unsigned char>(text[3])) << 24;
 }
 
-// The phrases by their first four bytes, in the slot that a multiplicative
-// hash of them picks, the phrases that share them in one: the text at column
-// 23 is told apart from every phrase's start by one compare.
+// What may start at a place after the time entry, by its first four bytes:
+// the address label, and the phrases, in the slot that a multiplicative hash
+// of them picks, the phrases that share them in one. The text at column 23
+// is told apart from every phrase's start, and from the address label's, by
+// one compare.
 const int phraseSlotBits = 5;
 const int phraseSlotCount = 1 << phraseSlotBits;
 
 inline constexpr int phraseSlot(uint32_t key) {
-    return static_cast<int>((key * 0x85EBCA6Bu) >> (32 - phraseSlotBits));
+    return static_cast<int>((key * 0x27D4EB2Fu) >> (32 - phraseSlotBits));
 }
 
 struct PhraseSlots {
     uint32_t key[phraseSlotCount];
     uint32_t phrases[phraseSlotCount]; // a bit for each phrase that starts so; none in an empty slot
-    bool apart;                        // phrases that start otherwise have slots of their own
+                                       // or the address label's
+    bool apart;                        // what starts otherwise has a slot of its own
 };
+
+inline constexpr void putInSlot(PhraseSlots& slots, uint32_t key, uint32_t phrases) {
+    int slot = phraseSlot(key);
+    bool taken = slots.key[slot] != 0;
+    slots.apart = slots.apart && (!taken || (slots.key[slot] == key && phrases != 0 &&
+                                             slots.phrases[slot] != 0));
+    slots.key[slot] = key;
+    slots.phrases[slot] |= phrases;
+}
 
 inline constexpr PhraseSlots slotsOfPhrases() {
     PhraseSlots slots = {};
     slots.apart = true;
-    for (int i = 0; i < phraseCount; i++) {
-        uint32_t key = keyOf(phrases[i].text);
-        int slot = phraseSlot(key);
-        slots.apart = slots.apart && (slots.phrases[slot] == 0 || slots.key[slot] == key);
-        slots.key[slot] = key;
-        slots.phrases[slot] |= 1u << i;
-    }
+    for (int i = 0; i < phraseCount; i++)
+        putInSlot(slots, keyOf(phrases[i].text), 1u << i);
+    putInSlot(slots, keyOf(str1), 0);
     return slots;
 }
 
 inline constexpr PhraseSlots phraseSlots = slotsOfPhrases();
 static_assert(phraseCount <= 32 && phraseSlots.apart,
-              "the phrases that start otherwise have slots of their own");
+              "what starts otherwise has a slot of its own");
+
+// Whether a place in a stride after the time entry is worth a closer look:
+// its first four bytes start the address label or a phrase. Most lines' text
+// starts otherwise ("Sent", "Received"), and is passed over on one compare.
+// A carriage return among the four bytes needs no look either: in the
+// stride, it ends the line, right before a newline, or makes the stride
+// unknown; past it, a lone one makes the next stride unknown, which is read
+// byte by byte from before the place (heldFrom).
+inline bool worthALook(const unsigned char* x) {
+    uint32_t key = keyOf(x);
+    return phraseSlots.key[phraseSlot(key)] == key;
+}
+static_assert(longestLabelLength - 1 >= 4 - 1,
+              "the bytes read again before a stride hold every place whose four bytes reach it");
 
 inline constexpr bool phrasesHaveFourBytes() {
     for (const Phrase& phrase : phrases)
@@ -201,19 +215,12 @@ static_assert(phrasesHaveFourBytes(), "each phrase has four bytes to be told apa
 template <class Tests>
 inline SessionHit phraseAt(const unsigned char* x, const unsigned char* end) {
     const unsigned char* line = x - stampLength;
-    // Most candidates are told apart by their first four bytes, where no
-    // carriage return hides any; where none does, only the phrase of their
-    // slot may stand there.
-    uint32_t candidates = (1u << phraseCount) - 1;
-    if (end - x >= 4) {
-        uint32_t key = keyOf(x);
-        int slot = phraseSlot(key);
-        if (!holdsReturn(wordOf(x))) {
-            candidates = phraseSlots.key[slot] == key ? phraseSlots.phrases[slot] : 0;
-            if (candidates == 0)
-                return hit(notThere, endOfLog, x, x);
-        }
-    }
+    // Only the phrases of the slot of its first four bytes may stand there.
+    uint32_t key = keyOf(x);
+    int slot = phraseSlot(key);
+    uint32_t candidates = phraseSlots.key[slot] == key ? phraseSlots.phrases[slot] : 0;
+    if (candidates == 0)
+        return hit(notThere, endOfLog, x, x);
     // A newline there first: x is no column 23, and `line` may lie before
     // where the search began. Without one, the line starts at `line`. Bit 0
     // is the newline before the line.
@@ -226,8 +233,6 @@ inline SessionHit phraseAt(const unsigned char* x, const unsigned char* end) {
     for (; candidates != 0; candidates &= candidates - 1) {
         int i = __builtin_ctz(candidates);
         const char* text = phrases[i].text;
-        if (*x != static_cast<unsigned char>(text[0]))
-            continue;
         size_t n = phrases[i].length;
         InPlace found = textAt(x, end, text, n);
         if (found == unknown)
@@ -364,15 +369,18 @@ inline SessionHit findInSessionFor(const unsigned char*& known, LineState& line,
     if (looking == alsoVerdicts && !phraseAheadIsSeen<Tests>(next))
         return hit(unknown, endOfLog, next, nullptr);
     const unsigned char* p = next;
+    // Made once: the compiler would otherwise make them again in each stride.
+    const Bytes newline = Tests::kept(Bytes{} + '\n');
+    const Bytes carriageReturn = Tests::kept(Bytes{} + '\r');
     for (; end - p >= stride + reach; p += stride) {
         // Most strides hold no place and no lone carriage return, and are
         // passed over on one test.
         Bytes may[lanes];
         Bytes any = {}, lone = {};
         for (int i = 0; i < lanes; i++) {
-            may[i] = mayBeAt<Bytes>(p + width * i, looking);
+            may[i] = mayBeAt<Bytes>(p + width * i, looking, newline);
             any |= may[i];
-            lone |= loneReturns<Bytes>(p + width * i);
+            lone |= loneReturns<Bytes>(p + width * i, carriageReturn, newline);
         }
         if (__builtin_expect(!Tests::any(any | lone), true))
             continue;
@@ -383,6 +391,8 @@ inline SessionHit findInSessionFor(const unsigned char*& known, LineState& line,
             places |= uint64_t(Tests::bits(may[i])) << (width * i);
         for (; places != 0; places &= places - 1) {
             const unsigned char* x = p + __builtin_ctzll(places);
+            if (looking == alsoVerdicts && !worthALook(x))
+                continue;
             SessionHit h = labelAt<Tests>(x, end, looking);
             if (h.found == notThere)
                 continue;

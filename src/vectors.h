@@ -74,6 +74,10 @@ struct PortableTests {
 
     // The same for 16 bytes, whatever the width.
     static uint32_t bits16(bytes16 hits) { return PortableTests<bytes16>::bits(hits); }
+
+    // Bytes that a loop compares with, made before it: a processor's tests
+    // may keep them in a register for the whole loop.
+    static Bytes kept(Bytes bytes) { return bytes; }
 };
 
 } // namespace

@@ -23,6 +23,13 @@ struct Avx2Tests {
         memcpy(&v, &hits, sizeof v);
         return static_cast<uint32_t>(_mm_movemask_epi8(v));
     }
+
+    // The compiler would make a vector of one byte again in each pass of a
+    // loop, rather than keep it in a register: it cannot see through this.
+    static Bytes kept(Bytes bytes) {
+        __asm__("" : "+x"(bytes));
+        return bytes;
+    }
 };
 
 typedef Avx2Tests WidestTests;

@@ -17,6 +17,12 @@ struct Sse2Tests {
         return static_cast<uint32_t>(_mm_movemask_epi8(v));
     }
     static uint32_t bits16(bytes16 hits) { return bits(hits); }
+    // The compiler would make a vector of one byte again in each pass of a
+    // loop, rather than keep it in a register: it cannot see through this.
+    static Bytes kept(Bytes bytes) {
+        __asm__("" : "+x"(bytes));
+        return bytes;
+    }
     static bool any(Bytes hits) { return bits(hits) != 0; }
 };
 

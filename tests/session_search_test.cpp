@@ -49,6 +49,17 @@ TEST(Sessions, LabelsInsideTheNodesSessionAtEveryOffset) {
         {"a verdict", "", checked, ten, timed},
         {"a verdict held by a carriage return", "",
          "  " + now + " Password-prot\rected session (auth=plain)\r\n", ten, timed},
+        // Where its first four bytes cross into the next stride, the return
+        // lies past the stride that the verdict's first character is in.
+        {"the same, the return among its first four bytes", "",
+         "  " + now + " Pas\rsword-protected session (auth=plain)\r\n", ten, timed},
+        // The phrases start with capitals from E to U, the ends of the
+        // range that a stride is tested for at once; a refusal after the
+        // password's check still voids the session.
+        {"a refusal that starts with a U", checked,
+         "  " + now + " Unauthorized AKA 2:5020/7\r\n", ten + refused, noTime},
+        {"a refusal that starts with an E", checked, "  " + now + " Err: remote gave up\r\n",
+         ten + refused, noTime},
         {"another node's address label held by one", checked, "A\rddress : 2:5020/7\r\n", ten,
          laterSession},
         {"the same, the return later in the label", checked, "Addre\rss : 2:5020/7\r\n", ten,
