@@ -391,7 +391,9 @@ inline SessionHit findInSessionFor(const unsigned char*& known, LineState& line,
             places |= uint64_t(Tests::bits(may[i])) << (width * i);
         for (; places != 0; places &= places - 1) {
             const unsigned char* x = p + __builtin_ctzll(places);
-            if (looking == alsoVerdicts && !worthALook(x))
+            // After the time entry most places are lines' text that starts
+            // no label, passed over on the straight path.
+            if (looking == alsoVerdicts && __builtin_expect(!worthALook(x), true))
                 continue;
             SessionHit h = labelAt<Tests>(x, end, looking);
             if (h.found == notThere)
