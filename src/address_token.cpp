@@ -173,7 +173,10 @@ OtherNode otherNodeOf(const Addresses& addresses) {
             &addresses};
 }
 
-bool addressesInPlace(Source& log, const Addresses& addresses, Listed& listed) {
+// What readAddresses reads, where the block holds it on the label's line
+// with no carriage return but one right before its newline: false where it
+// does not, and nothing is read.
+static bool addressesInPlace(Source& log, const Addresses& addresses, Listed& listed) {
     if (addresses.laterWords)
         return wordsAt(log.next, log.end, addresses, listed, log.next);
     TokenInPlace token = tokenAt(log.next, log.end, addresses, log.next);
@@ -181,7 +184,8 @@ bool addressesInPlace(Source& log, const Addresses& addresses, Listed& listed) {
     return token != unread;
 }
 
-Listed addressesAcrossBlocks(Source& log, const Addresses& addresses) {
+// What readAddresses reads, byte by byte across blocks.
+static Listed addressesAcrossBlocks(Source& log, const Addresses& addresses) {
     Listed listed = {false, false, false};
     int separator = nextChar(log);
     if (separator < 0)
@@ -199,4 +203,9 @@ Listed addressesAcrossBlocks(Source& log, const Addresses& addresses) {
         c = word.after;
     }
     return listed;
+}
+
+Listed readAddresses(Source& log, const Addresses& addresses) {
+    Listed listed;
+    return addressesInPlace(log, addresses, listed) ? listed : addressesAcrossBlocks(log, addresses);
 }
