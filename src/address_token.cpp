@@ -136,31 +136,31 @@ static AddressStart startOf(const Candidate& can) {
     return start;
 }
 
-// A token read byte by byte, across blocks: what it names, and what ended
-// it, -1 for the end of the log.
+// A token read byte by byte, across blocks, compared with the addresses a
+// run at a time as it is read, so that a long token costs no memory.
 struct TokenRead {
-    bool node, recorded;
-    int after;
+    Candidate one, two, recorded;
+    unsigned char run[16];
+    size_t at, count; // bytes compared already, and bytes in `run`
 };
 
-// Reads a token up to the space or newline after it, comparing it a run at
-// a time as it is read, so that a long token costs no memory.
-static TokenRead readToken(Source& log, const Addresses& a) {
-    Candidate one = a.one, two = a.two, recorded = a.recorded;
-    unsigned char run[16];
-    size_t at = 0, count = 0;
-    int c;
-    for (c = nextChar(log); c >= 0 && !endsToken(c); c = nextChar(log)) {
-        if (count == sizeof run) {
-            follow(one, at, run, count);
-            follow(two, at, run, count);
-            follow(recorded, at, run, count);
-            at += count;
-            count = 0;
-        }
-        run[count++] = static_cast<unsigned char>(c);
+static TokenRead tokenOf(const Addresses& a) { return {a.one, a.two, a.recorded, {}, 0, 0}; }
+
+static void takeByte(TokenRead& token, unsigned char c) {
+    if (token.count == sizeof token.run) {
+        follow(token.one, token.at, token.run, token.count);
+        follow(token.two, token.at, token.run, token.count);
+        follow(token.recorded, token.at, token.run, token.count);
+        token.at += token.count;
+        token.count = 0;
     }
-    return {namesNode(one, two, at, run, count), spells(recorded, at, run, count), c};
+    token.run[token.count++] = c;
+}
+
+static void noteToken(Listed& listed, bool first, const TokenRead& token) {
+    noteWord(listed, first,
+             namesNode(token.one, token.two, token.at, token.run, token.count),
+             spells(token.recorded, token.at, token.run, token.count));
 }
 
 Addresses addressesOf(const char* first, const char* second, const Window& window) {
@@ -184,25 +184,40 @@ static bool addressesInPlace(Source& log, const Addresses& addresses, Listed& li
     return token != unread;
 }
 
-// What readAddresses reads, byte by byte across blocks.
+// What readAddresses reads, byte by byte across blocks, a run of the text
+// at a time.
 static Listed addressesAcrossBlocks(Source& log, const Addresses& addresses) {
     Listed listed = {false, false, false};
-    int separator = nextChar(log);
-    if (separator < 0)
-        return listed;
-    if (!addresses.laterWords) {
-        listed.node = readToken(log, addresses).node;
-        return listed;
+    int separator = -1; // until it is read
+    bool first = true;
+    TokenRead token = tokenOf(addresses);
+    for (const unsigned char* end = log.next;;) {
+        while (log.next < end) {
+            int c = *log.next++;
+            if (separator < 0) {
+                separator = c;
+                continue;
+            }
+            if (!endsToken(c)) {
+                takeByte(token, static_cast<unsigned char>(c));
+                continue;
+            }
+            // Every word up to the newline; after a label that ends its
+            // line, the next line's first word alone; without a window, the
+            // token alone.
+            noteToken(listed, first, token);
+            if (c == '\n' || separator == '\n' || !addresses.laterWords)
+                return listed;
+            first = false;
+            token = tokenOf(addresses);
+        }
+        end = textRun(log);
+        if (!end) {
+            if (separator >= 0)
+                noteToken(listed, first, token);
+            return listed;
+        }
     }
-    // Every word up to the newline; after a label that ends its line, the
-    // next line's first word alone.
-    int c = ' ';
-    for (bool first = true; c == ' ' && (first || separator != '\n'); first = false) {
-        TokenRead word = readToken(log, addresses);
-        noteWord(listed, first, word.node, word.recorded);
-        c = word.after;
-    }
-    return listed;
 }
 
 Listed readAddresses(Source& log, const Addresses& addresses) {

@@ -112,17 +112,6 @@ inline constexpr size_t maxReadAgain = 256;
 void readAgain(Source& src, const unsigned char* text, size_t length, LineState before,
                const unsigned char* head, int headLength);
 
-// The next character of the text, or -1 at the end of the log.
-inline int nextChar(Source& src) {
-    for (;;) {
-        if (src.next == src.end && !refill(src))
-            return -1;
-        int c = *src.next++;
-        if (c != '\r')
-            return c;
-    }
-}
-
 // The end of the run of text at src.next that holds no carriage return and
 // lies in the current block, after loading the next block where it is read
 // through: null at the end of the log.
