@@ -79,37 +79,42 @@ static void noteWord(Listed& listed, bool first, bool node, bool recorded) {
     listed.recorded = listed.recorded || recorded;
 }
 
+// The words of a line read in place, and where the reading ends: null
+// where nothing is read.
+struct WordsRead {
+    Listed listed;
+    const unsigned char* next;
+};
+
 // The separator after the address label at p, then the line's words, in
 // place: where the line lies in the block up to its newline, with no
-// carriage return but the one before it. `next` is then past the newline;
-// otherwise nothing is read.
-static bool wordsAt(const unsigned char* p, const unsigned char* end, const Addresses& a,
-                    Listed& listed, const unsigned char*& next) {
+// carriage return but the one before it. `next` is then past the newline.
+static WordsRead wordsAt(const unsigned char* p, const unsigned char* end, const Addresses& a) {
+    WordsRead read = {{false, false, false}, nullptr};
     if (p == end || *p == '\r' || *p == '\n')
-        return false;
+        return read;
     const unsigned char* newline =
         static_cast<const unsigned char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
     if (!newline)
-        return false;
+        return read;
     // After the separator, which is neither a newline nor a carriage return.
     const unsigned char* lineEnd = newline[-1] == '\r' ? newline - 1 : newline;
     if (memchr(p, '\r', static_cast<size_t>(lineEnd - p)))
-        return false;
-    listed = {false, false, false};
+        return read;
     bool first = true;
     for (const unsigned char* word = p + 1;; first = false) {
         const unsigned char* space = static_cast<const unsigned char*>(
             memchr(word, ' ', static_cast<size_t>(lineEnd - word)));
         const unsigned char* stop = space ? space : lineEnd;
         size_t length = stop - word;
-        noteWord(listed, first, namesNode(a.one, a.two, 0, word, length),
+        noteWord(read.listed, first, namesNode(a.one, a.two, 0, word, length),
                  spells(a.recorded, 0, word, length));
         if (!space)
             break;
         word = space + 1;
     }
-    next = newline + 1;
-    return true;
+    read.next = newline + 1;
+    return read;
 }
 
 // Whether the address label at `text` is passed over: its first word names
@@ -119,8 +124,8 @@ static bool namesOtherNode(const unsigned char* text, const unsigned char* end, 
     const unsigned char* next;
     if (!addresses->laterWords)
         return tokenAt(text, end, *addresses, next) == otherToken;
-    Listed listed;
-    return wordsAt(text, end, *addresses, listed, next) && !listed.node && !listed.later;
+    WordsRead words = wordsAt(text, end, *addresses);
+    return words.next && !words.listed.node && !words.listed.later;
 }
 
 // The first characters of the address `can` looks for.
@@ -173,20 +178,8 @@ OtherNode otherNodeOf(const Addresses& addresses) {
             &addresses};
 }
 
-// What readAddresses reads, where the block holds it on the label's line
-// with no carriage return but one right before its newline: false where it
-// does not, and nothing is read.
-static bool addressesInPlace(Source& log, const Addresses& addresses, Listed& listed) {
-    if (addresses.laterWords)
-        return wordsAt(log.next, log.end, addresses, listed, log.next);
-    TokenInPlace token = tokenAt(log.next, log.end, addresses, log.next);
-    listed = {token == nodeToken, false, false};
-    return token != unread;
-}
-
-// What readAddresses reads, byte by byte across blocks, a run of the text
-// at a time.
-static Listed addressesAcrossBlocks(Source& log, const Addresses& addresses) {
+// A run of the text at a time.
+Listed addressesAcrossBlocks(Source& log, const Addresses& addresses) {
     Listed listed = {false, false, false};
     int separator = -1; // until it is read
     bool first = true;
@@ -221,6 +214,18 @@ static Listed addressesAcrossBlocks(Source& log, const Addresses& addresses) {
 }
 
 Listed readAddresses(Source& log, const Addresses& addresses) {
-    Listed listed;
-    return addressesInPlace(log, addresses, listed) ? listed : addressesAcrossBlocks(log, addresses);
+    // In place where the block holds what is read on the label's line, with
+    // no carriage return but one right before its newline.
+    if (addresses.laterWords) {
+        WordsRead words = wordsAt(log.next, log.end, addresses);
+        if (words.next) {
+            log.next = words.next;
+            return words.listed;
+        }
+    } else {
+        TokenInPlace token = tokenAt(log.next, log.end, addresses, log.next);
+        if (token != unread)
+            return {token == nodeToken, false, false};
+    }
+    return addressesAcrossBlocks(log, addresses);
 }

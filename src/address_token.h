@@ -48,3 +48,8 @@ struct Listed {
 // ends its line has no words: its first word is read from the next line, and
 // only that one, so that the rest of that line is searched as before.
 Listed readAddresses(Source& log, const Addresses& addresses);
+
+// What readAddresses reads where the block does not hold it on the label's
+// line: byte by byte across blocks. Apart from readAddresses so that the
+// reading in place, which is most of them, keeps a lean call.
+Listed addressesAcrossBlocks(Source& log, const Addresses& addresses);

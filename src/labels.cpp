@@ -67,6 +67,16 @@ static int advanceSpelling(Spelling& spelling, long column, int c, const char* c
     return -1;
 }
 
+// Brings `line` past the character c, neither a newline nor a carriage
+// return: followedBy (source.h) a character at a time, for the search that
+// reads so.
+static void followCharacter(LineState& line, int c) {
+    if (c == fieldColon && line.space)
+        line.field = true;
+    line.space = c == fieldSpace;
+    line.column++;
+}
+
 // Back at rest: no label is partly matched, so the skip in place may go on.
 static const int atRest = -1;
 
@@ -81,19 +91,12 @@ static int byCharacter(Source& log, LineState line, Looking looking, bool connec
     Spelling spelling = {0, 0};
     Spelling connection = {0, 0};
     for (const unsigned char* end = log.next;;) {
-        while (log.next < end) {
-            int c = *log.next++;
-            // Every search takes the character; then the first label that it
-            // completes counts, in this order. A label that completes here
-            // began after no other field's on its line when the line held
-            // none before this character: none of a label's characters but
-            // its last can end one.
-            int phrase = looking == alsoVerdicts ? advanceSpelling(spelling, line.column, c,
-                                                                   phraseTexts.of, phraseCount)
-                                                 : -1;
-            bool connectionStart = connections && advanceSpelling(connection, line.column, c,
-                                                                  connectionStarts,
-                                                                  connectionStartCount) >= 0;
+        for (const unsigned char* at = log.next; at < end; at++) {
+            int c = *at;
+            log.next = at + 1;
+            // A label that completes here began after no other field's on its
+            // line when the line held none before this character: none of a
+            // label's characters but its last can end one.
             bool address = advance(inAddress, str1, addressLabelLength, c);
             if (address && !line.field)
                 return addressLabel;
@@ -103,16 +106,20 @@ static int byCharacter(Source& log, LineState line, Looking looking, bool connec
                 if (advance(inMailer, mailerLabelText, mailerLabelLength, c) && !line.field)
                     return mailerLabel;
             }
-            if (phrase >= 0)
-                return phraseLabel(phrases[phrase].verdict);
-            if (connectionStart)
+            if (looking == alsoVerdicts) {
+                int phrase = advanceSpelling(spelling, line.column, c, phraseTexts.of, phraseCount);
+                if (phrase >= 0)
+                    return phraseLabel(phrases[phrase].verdict);
+            }
+            if (connections && advanceSpelling(connection, line.column, c, connectionStarts,
+                                               connectionStartCount) >= 0)
                 return connectionLabel;
             if (looking == addressesOnly && inAddress == 0 && !connections)
                 return atRest;
             // No label holds a newline: the next line may be searched in place.
             if (c == '\n')
                 return atRest;
-            line = followedByCharacter(line, c);
+            followCharacter(line, c);
         }
         end = textRun(log);
         if (!end)

@@ -83,12 +83,6 @@ const unsigned char* firstField(bool spaceBefore, const unsigned char* from, con
 // The line `line` after the text [from, to), carriage returns dropped.
 LineState followedBy(LineState line, const unsigned char* from, const unsigned char* to);
 
-// The line `line` after the character c, neither a newline nor a carriage
-// return: followedBy a character at a time.
-inline LineState followedByCharacter(LineState line, int c) {
-    return {line.field || (line.space && c == fieldColon), c == fieldSpace, line.column + 1};
-}
-
 // The rest of the line at a point of the block, where the block holds it
 // whole through its newline with no carriage return but one right before it.
 struct LineInPlace {
