@@ -80,6 +80,12 @@ static void followCharacter(LineState& line, int c) {
 // Back at rest: no label is partly matched, so the skip in place may go on.
 static const int atRest = -1;
 
+// What the character at `at` decides, `label`, with the log read on past it.
+static int decidedAt(Source& log, const unsigned char* at, int label) {
+    log.next = at + 1;
+    return label;
+}
+
 // The search one character at a time, from where `line` stands, a run of
 // the text at a time: it follows the line itself as it goes. While only
 // addresses are looked for, and connections are not, it returns atRest as
@@ -93,34 +99,32 @@ static int byCharacter(Source& log, LineState line, Looking looking, bool connec
     for (const unsigned char* end = log.next;;) {
         for (const unsigned char* at = log.next; at < end; at++) {
             int c = *at;
-            log.next = at + 1;
             // A label that completes here began after no other field's on its
             // line when the line held none before this character: none of a
             // label's characters but its last can end one.
             bool address = advance(inAddress, str1, addressLabelLength, c);
             if (address && !line.field)
-                return addressLabel;
+                return decidedAt(log, at, addressLabel);
             if (looking == alsoTime && !address) {
                 if (advance(inTime, str2, timeLabelLength, c) && !line.field)
-                    return timeLabel;
+                    return decidedAt(log, at, timeLabel);
                 if (advance(inMailer, mailerLabelText, mailerLabelLength, c) && !line.field)
-                    return mailerLabel;
+                    return decidedAt(log, at, mailerLabel);
             }
             if (looking == alsoVerdicts) {
                 int phrase = advanceSpelling(spelling, line.column, c, phraseTexts.of, phraseCount);
                 if (phrase >= 0)
-                    return phraseLabel(phrases[phrase].verdict);
+                    return decidedAt(log, at, phraseLabel(phrases[phrase].verdict));
             }
             if (connections && advanceSpelling(connection, line.column, c, connectionStarts,
                                                connectionStartCount) >= 0)
-                return connectionLabel;
-            if (looking == addressesOnly && inAddress == 0 && !connections)
-                return atRest;
+                return decidedAt(log, at, connectionLabel);
             // No label holds a newline: the next line may be searched in place.
-            if (c == '\n')
-                return atRest;
+            if ((looking == addressesOnly && inAddress == 0 && !connections) || c == '\n')
+                return decidedAt(log, at, atRest);
             followCharacter(line, c);
         }
+        log.next = end;
         end = textRun(log);
         if (!end)
             return endOfLog;
