@@ -79,37 +79,42 @@ static void noteWord(Listed& listed, bool first, bool node, bool recorded) {
     listed.recorded = listed.recorded || recorded;
 }
 
+// The words of a line read in place, and where the reading ends: null
+// where nothing is read.
+struct WordsRead {
+    Listed listed;
+    const unsigned char* next;
+};
+
 // The separator after the address label at p, then the line's words, in
 // place: where the line lies in the block up to its newline, with no
-// carriage return but the one before it. `next` is then past the newline;
-// otherwise nothing is read.
-static bool wordsAt(const unsigned char* p, const unsigned char* end, const Addresses& a,
-                    Listed& listed, const unsigned char*& next) {
+// carriage return but the one before it. `next` is then past the newline.
+static WordsRead wordsAt(const unsigned char* p, const unsigned char* end, const Addresses& a) {
+    WordsRead read = {{false, false, false}, nullptr};
     if (p == end || *p == '\r' || *p == '\n')
-        return false;
+        return read;
     const unsigned char* newline =
         static_cast<const unsigned char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
     if (!newline)
-        return false;
+        return read;
     // After the separator, which is neither a newline nor a carriage return.
     const unsigned char* lineEnd = newline[-1] == '\r' ? newline - 1 : newline;
     if (memchr(p, '\r', static_cast<size_t>(lineEnd - p)))
-        return false;
-    listed = {false, false, false};
+        return read;
     bool first = true;
     for (const unsigned char* word = p + 1;; first = false) {
         const unsigned char* space = static_cast<const unsigned char*>(
             memchr(word, ' ', static_cast<size_t>(lineEnd - word)));
         const unsigned char* stop = space ? space : lineEnd;
         size_t length = stop - word;
-        noteWord(listed, first, namesNode(a.one, a.two, 0, word, length),
+        noteWord(read.listed, first, namesNode(a.one, a.two, 0, word, length),
                  spells(a.recorded, 0, word, length));
         if (!space)
             break;
         word = space + 1;
     }
-    next = newline + 1;
-    return true;
+    read.next = newline + 1;
+    return read;
 }
 
 // Whether the address label at `text` is passed over: its first word names
@@ -119,8 +124,8 @@ static bool namesOtherNode(const unsigned char* text, const unsigned char* end, 
     const unsigned char* next;
     if (!addresses->laterWords)
         return tokenAt(text, end, *addresses, next) == otherToken;
-    Listed listed;
-    return wordsAt(text, end, *addresses, listed, next) && !listed.node && !listed.later;
+    WordsRead words = wordsAt(text, end, *addresses);
+    return words.next && !words.listed.node && !words.listed.later;
 }
 
 // The first characters of the address `can` looks for.
@@ -136,31 +141,31 @@ static AddressStart startOf(const Candidate& can) {
     return start;
 }
 
-// A token read byte by byte, across blocks: what it names, and what ended
-// it, -1 for the end of the log.
+// A token read byte by byte, across blocks, compared with the addresses a
+// run at a time as it is read, so that a long token costs no memory.
 struct TokenRead {
-    bool node, recorded;
-    int after;
+    Candidate one, two, recorded;
+    unsigned char run[16];
+    size_t at, count; // bytes compared already, and bytes in `run`
 };
 
-// Reads a token up to the space or newline after it, comparing it a run at
-// a time as it is read, so that a long token costs no memory.
-static TokenRead readToken(Source& log, const Addresses& a) {
-    Candidate one = a.one, two = a.two, recorded = a.recorded;
-    unsigned char run[16];
-    size_t at = 0, count = 0;
-    int c;
-    for (c = nextChar(log); c >= 0 && !endsToken(c); c = nextChar(log)) {
-        if (count == sizeof run) {
-            follow(one, at, run, count);
-            follow(two, at, run, count);
-            follow(recorded, at, run, count);
-            at += count;
-            count = 0;
-        }
-        run[count++] = static_cast<unsigned char>(c);
+static TokenRead tokenOf(const Addresses& a) { return {a.one, a.two, a.recorded, {}, 0, 0}; }
+
+static void takeByte(TokenRead& token, unsigned char c) {
+    if (token.count == sizeof token.run) {
+        follow(token.one, token.at, token.run, token.count);
+        follow(token.two, token.at, token.run, token.count);
+        follow(token.recorded, token.at, token.run, token.count);
+        token.at += token.count;
+        token.count = 0;
     }
-    return {namesNode(one, two, at, run, count), spells(recorded, at, run, count), c};
+    token.run[token.count++] = c;
+}
+
+static void noteToken(Listed& listed, bool first, const TokenRead& token) {
+    noteWord(listed, first,
+             namesNode(token.one, token.two, token.at, token.run, token.count),
+             spells(token.recorded, token.at, token.run, token.count));
 }
 
 Addresses addressesOf(const char* first, const char* second, const Window& window) {
@@ -173,30 +178,54 @@ OtherNode otherNodeOf(const Addresses& addresses) {
             &addresses};
 }
 
-bool addressesInPlace(Source& log, const Addresses& addresses, Listed& listed) {
-    if (addresses.laterWords)
-        return wordsAt(log.next, log.end, addresses, listed, log.next);
-    TokenInPlace token = tokenAt(log.next, log.end, addresses, log.next);
-    listed = {token == nodeToken, false, false};
-    return token != unread;
-}
-
+// A run of the text at a time.
 Listed addressesAcrossBlocks(Source& log, const Addresses& addresses) {
     Listed listed = {false, false, false};
-    int separator = nextChar(log);
-    if (separator < 0)
-        return listed;
-    if (!addresses.laterWords) {
-        listed.node = readToken(log, addresses).node;
-        return listed;
+    int separator = -1; // until it is read
+    bool first = true;
+    TokenRead token = tokenOf(addresses);
+    for (const unsigned char* end = log.next;;) {
+        while (log.next < end) {
+            int c = *log.next++;
+            if (separator < 0) {
+                separator = c;
+                continue;
+            }
+            if (!endsToken(c)) {
+                takeByte(token, static_cast<unsigned char>(c));
+                continue;
+            }
+            // Every word up to the newline; after a label that ends its
+            // line, the next line's first word alone; without a window, the
+            // token alone.
+            noteToken(listed, first, token);
+            if (c == '\n' || separator == '\n' || !addresses.laterWords)
+                return listed;
+            first = false;
+            token = tokenOf(addresses);
+        }
+        end = textRun(log);
+        if (!end) {
+            if (separator >= 0)
+                noteToken(listed, first, token);
+            return listed;
+        }
     }
-    // Every word up to the newline; after a label that ends its line, the
-    // next line's first word alone.
-    int c = ' ';
-    for (bool first = true; c == ' ' && (first || separator != '\n'); first = false) {
-        TokenRead word = readToken(log, addresses);
-        noteWord(listed, first, word.node, word.recorded);
-        c = word.after;
+}
+
+Listed readAddresses(Source& log, const Addresses& addresses) {
+    // In place where the block holds what is read on the label's line, with
+    // no carriage return but one right before its newline.
+    if (addresses.laterWords) {
+        WordsRead words = wordsAt(log.next, log.end, addresses);
+        if (words.next) {
+            log.next = words.next;
+            return words.listed;
+        }
+    } else {
+        TokenInPlace token = tokenAt(log.next, log.end, addresses, log.next);
+        if (token != unread)
+            return {token == nodeToken, false, false};
     }
-    return listed;
+    return addressesAcrossBlocks(log, addresses);
 }

@@ -42,20 +42,14 @@ struct Listed {
     bool recorded; // a word is the recorded address
 };
 
-// What readAddresses reads, where the block holds it on the label's line
-// with no carriage return but one right before its newline: false where it
-// does not, and nothing is read.
-bool addressesInPlace(Source& log, const Addresses& addresses, Listed& listed);
-
-// What readAddresses reads, byte by byte across blocks.
-Listed addressesAcrossBlocks(Source& log, const Addresses& addresses);
-
 // Reads, from right after an address label, the separator and the token, or
 // with a window every word of the line through its newline. The token is the
 // text up to the first space or newline, or the end of the log. A label that
 // ends its line has no words: its first word is read from the next line, and
 // only that one, so that the rest of that line is searched as before.
-inline Listed readAddresses(Source& log, const Addresses& addresses) {
-    Listed listed;
-    return addressesInPlace(log, addresses, listed) ? listed : addressesAcrossBlocks(log, addresses);
-}
+Listed readAddresses(Source& log, const Addresses& addresses);
+
+// What readAddresses reads where the block does not hold it on the label's
+// line: byte by byte across blocks. Apart from readAddresses so that the
+// reading in place, which is most of them, keeps a lean call.
+Listed addressesAcrossBlocks(Source& log, const Addresses& addresses);

@@ -67,50 +67,67 @@ static int advanceSpelling(Spelling& spelling, long column, int c, const char* c
     return -1;
 }
 
+// Brings `line` past the character c, neither a newline nor a carriage
+// return: followedBy (source.h) a character at a time, for the search that
+// reads so.
+static void followCharacter(LineState& line, int c) {
+    if (c == fieldColon && line.space)
+        line.field = true;
+    line.space = c == fieldSpace;
+    line.column++;
+}
+
 // Back at rest: no label is partly matched, so the skip in place may go on.
 static const int atRest = -1;
 
-// The search one character at a time, from `column` of its line. While only
+// What the character at `at` decides, `label`, with the log read on past it.
+static int decidedAt(Source& log, const unsigned char* at, int label) {
+    log.next = at + 1;
+    return label;
+}
+
+// The search one character at a time, from where `line` stands, a run of
+// the text at a time: it follows the line itself as it goes. While only
 // addresses are looked for, and connections are not, it returns atRest as
 // soon as no part of an address label is matched.
-static int byCharacter(Source& log, long column, Looking looking, bool connections) {
+static int byCharacter(Source& log, LineState line, Looking looking, bool connections) {
     int inAddress = 0; // characters of the address label matched
     int inTime = 0;    // characters of the time label matched
     int inMailer = 0;  // characters of the mailer label matched
     Spelling spelling = {0, 0};
     Spelling connection = {0, 0};
-    for (;; column++) {
-        int c = nextChar(log);
-        if (c < 0)
+    for (const unsigned char* end = log.next;;) {
+        for (const unsigned char* at = log.next; at < end; at++) {
+            int c = *at;
+            // A label that completes here began after no other field's on its
+            // line when the line held none before this character: none of a
+            // label's characters but its last can end one.
+            bool address = advance(inAddress, str1, addressLabelLength, c);
+            if (address && !line.field)
+                return decidedAt(log, at, addressLabel);
+            if (looking == alsoTime && !address) {
+                if (advance(inTime, str2, timeLabelLength, c) && !line.field)
+                    return decidedAt(log, at, timeLabel);
+                if (advance(inMailer, mailerLabelText, mailerLabelLength, c) && !line.field)
+                    return decidedAt(log, at, mailerLabel);
+            }
+            if (looking == alsoVerdicts) {
+                int phrase = advanceSpelling(spelling, line.column, c, phraseTexts.of, phraseCount);
+                if (phrase >= 0)
+                    return decidedAt(log, at, phraseLabel(phrases[phrase].verdict));
+            }
+            if (connections && advanceSpelling(connection, line.column, c, connectionStarts,
+                                               connectionStartCount) >= 0)
+                return decidedAt(log, at, connectionLabel);
+            // No label holds a newline: the next line may be searched in place.
+            if ((looking == addressesOnly && inAddress == 0 && !connections) || c == '\n')
+                return decidedAt(log, at, atRest);
+            followCharacter(line, c);
+        }
+        log.next = end;
+        end = textRun(log);
+        if (!end)
             return endOfLog;
-        // A label that completes here began after no other field's on its
-        // line when the line held none before this character: none of a
-        // label's characters but its last can end one. The line is asked
-        // for only there.
-        const unsigned char* at = log.next - 1;
-        bool address = advance(inAddress, str1, addressLabelLength, c);
-        if (address && !lineBefore(log, at).field)
-            return addressLabel;
-        if (looking == alsoTime && !address) {
-            if (advance(inTime, str2, timeLabelLength, c) && !lineBefore(log, at).field)
-                return timeLabel;
-            bool mailer = advance(inMailer, mailerLabelText, mailerLabelLength, c);
-            if (mailer && !lineBefore(log, at).field)
-                return mailerLabel;
-        }
-        if (looking == alsoVerdicts) {
-            int phrase = advanceSpelling(spelling, column, c, phraseTexts.of, phraseCount);
-            if (phrase >= 0)
-                return phraseLabel(phrases[phrase].verdict);
-        }
-        if (connections &&
-            advanceSpelling(connection, column, c, connectionStarts, connectionStartCount) >= 0)
-            return connectionLabel;
-        if (looking == addressesOnly && inAddress == 0 && !connections)
-            return atRest;
-        // No label holds a newline: the next line may be searched in place.
-        if (c == '\n')
-            return atRest;
     }
 }
 
@@ -119,29 +136,18 @@ static bool spellsAt(const unsigned char* p, const unsigned char* end, const cha
     return end - p >= length && memcmp(p, text, length) == 0;
 }
 
-// The rest of the line at log.next, read in place where it lies whole in the
-// block and holds no carriage return but the one before its newline: the
-// label that counts on it, in the order the search byte by byte would find
-// it, or atRest with log.next past the line. False where it cannot be read
-// so; nothing is read then.
-static bool restOfLineInPlace(Source& log, const LineState& line, Looking looking, int& label) {
+// The rest of the line at log.next that the block holds whole, `line` as
+// it stands before it: the label that counts on it, in the order the search
+// byte by byte would find it, or atRest with log.next past the line.
+static int restOfLineInPlace(Source& log, const LineState& line, const LineInPlace& rest,
+                             Looking looking) {
     const unsigned char* p = log.next;
-    const unsigned char* newline =
-        static_cast<const unsigned char*>(memchr(p, '\n', static_cast<size_t>(log.end - p)));
-    if (!newline)
-        return false;
-    const unsigned char* end = newline > p && newline[-1] == '\r' ? newline - 1 : newline;
-    if (memchr(p, '\r', static_cast<size_t>(end - p)))
-        return false;
-    // Where a label ends that the text before holds no other field's label
-    // for: the colon of the line's first space and colon.
-    const unsigned char* colon = line.field ? nullptr : firstField(line.space, p, end);
-    if (!colon)
-        colon = end;
+    const unsigned char* end = rest.end;
+    const unsigned char* colon = rest.field;
     const unsigned char* start = end; // of the first label that counts
     const unsigned char* after = end;
-    label = atRest;
-    if (!line.field && colon < end) {
+    int label = atRest;
+    if (colon < end) {
         const unsigned char* address = colon - (addressLabelLength - 1);
         const unsigned char* mailer = colon - (mailerLabelLength - 1);
         if (address >= p && spellsAt(address, end, str1, addressLabelLength)) {
@@ -183,8 +189,8 @@ static bool restOfLineInPlace(Source& log, const LineState& line, Looking lookin
             }
         }
     }
-    log.next = label == atRest ? newline + 1 : after;
-    return true;
+    log.next = label == atRest ? rest.newline + 1 : after;
+    return label;
 }
 
 Label nextLabel(Source& log, Looking looking, const OtherNode& other, Passed& passed,
@@ -234,9 +240,11 @@ Label nextLabel(Source& log, Looking looking, const OtherNode& other, Passed& pa
         if (label == atRest) {
             // The rest of a line, in place where it can be, or byte by byte.
             LineState line = lineBefore(log, log.next);
-            bool inPlace = inSession && restOfLineInPlace(log, line, looking, label);
-            if (!inPlace)
-                label = byCharacter(log, line.column, looking, connections);
+            LineInPlace rest;
+            if (inSession && lineInPlace(log, line, rest))
+                label = restOfLineInPlace(log, line, rest, looking);
+            else
+                label = byCharacter(log, line, looking, connections);
         }
         if (label == atRest)
             continue;

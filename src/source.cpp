@@ -77,6 +77,20 @@ LineState followedBy(LineState line, const unsigned char* from, const unsigned c
     return line;
 }
 
+bool lineInPlace(const Source& src, const LineState& before, LineInPlace& rest) {
+    const unsigned char* p = src.next;
+    const unsigned char* newline =
+        static_cast<const unsigned char*>(memchr(p, '\n', static_cast<size_t>(src.end - p)));
+    if (!newline)
+        return false;
+    const unsigned char* end = newline > p && newline[-1] == '\r' ? newline - 1 : newline;
+    if (memchr(p, '\r', static_cast<size_t>(end - p)))
+        return false;
+    const unsigned char* colon = before.field ? nullptr : firstField(before.space, p, end);
+    rest = {end, newline, colon ? colon : end};
+    return true;
+}
+
 // Brings src.line from src.lineAt forward to `to`.
 static void followLine(Source& src, const unsigned char* to) {
     src.line = followedBy(src.line, src.lineAt, to);
@@ -160,6 +174,14 @@ static int peekChar(Source& src) {
             return *src.next;
         src.next++;
     }
+}
+
+const unsigned char* textRun(Source& src) {
+    if (peekChar(src) < 0)
+        return nullptr;
+    const unsigned char* cr = static_cast<const unsigned char*>(
+        memchr(src.next, '\r', static_cast<size_t>(src.end - src.next)));
+    return cr ? cr : src.end;
 }
 
 bool readIfNext(Source& src, const char* text) {

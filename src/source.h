@@ -83,6 +83,20 @@ const unsigned char* firstField(bool spaceBefore, const unsigned char* from, con
 // The line `line` after the text [from, to), carriage returns dropped.
 LineState followedBy(LineState line, const unsigned char* from, const unsigned char* to);
 
+// The rest of the line at a point of the block, where the block holds it
+// whole through its newline with no carriage return but one right before it.
+struct LineInPlace {
+    const unsigned char* end;     // of its text, before that carriage return
+    const unsigned char* newline;
+    // The colon of the first field label that ends on it where none ended
+    // before it; `end` where there is none.
+    const unsigned char* field;
+};
+
+// The rest of the line at src.next, `before` being the line before it; false
+// where the block does not hold it so.
+bool lineInPlace(const Source& src, const LineState& before, LineInPlace& rest);
+
 // Hands out `length` characters of text already read once more, before the
 // rest of the log; `before` is the line as it stood before them, and `head`
 // the first `headLength` characters of that line before them, up to
@@ -92,16 +106,10 @@ inline constexpr size_t maxReadAgain = 256;
 void readAgain(Source& src, const unsigned char* text, size_t length, LineState before,
                const unsigned char* head, int headLength);
 
-// The next character of the text, or -1 at the end of the log.
-inline int nextChar(Source& src) {
-    for (;;) {
-        if (src.next == src.end && !refill(src))
-            return -1;
-        int c = *src.next++;
-        if (c != '\r')
-            return c;
-    }
-}
+// The end of the run of text at src.next that holds no carriage return and
+// lies in the current block, after loading the next block where it is read
+// through: null at the end of the log.
+const unsigned char* textRun(Source& src);
 
 // Reads `text` when the log goes on with it; otherwise reads at most the part
 // of it that the log goes on with, and none of what differs.

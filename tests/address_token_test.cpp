@@ -10,6 +10,11 @@
 
 namespace {
 
+// The next character of the text, or -1 at the end of the log.
+int nextChar(Source& log) {
+    return textRun(log) ? *log.next++ : -1;
+}
+
 TEST(AddressToken, InPlaceAndAcrossBlocksAlike) {
     const char* const node = "2:5020/1";
     const char* const longest = "65535:65535/65535.65535";
