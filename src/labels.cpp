@@ -97,7 +97,8 @@ static int byCharacter(Source& log, LineState line, Looking looking, bool connec
     Spelling spelling = {0, 0};
     Spelling connection = {0, 0};
     for (const unsigned char* end = log.next;;) {
-        for (const unsigned char* at = log.next; at < end; at++) {
+        const unsigned char* runStart = log.next;
+        for (const unsigned char* at = runStart; at < end; at++) {
             int c = *at;
             // A label that completes here began after no other field's on its
             // line when the line held none before this character: none of a
@@ -113,8 +114,15 @@ static int byCharacter(Source& log, LineState line, Looking looking, bool connec
             }
             if (looking == alsoVerdicts) {
                 int phrase = advanceSpelling(spelling, line.column, c, phraseTexts.of, phraseCount);
-                if (phrase >= 0)
-                    return decidedAt(log, at, phraseLabel(phrases[phrase].verdict));
+                // Where the phrase's last characters begin an address label
+                // ("Unauthorized AKAddress :"), they are read again for it, as
+                // the search in place reads them.
+                if (phrase >= 0) {
+                    int label = decidedAt(log, at, phraseLabel(phrases[phrase].verdict));
+                    if (inAddress > 0 && at + 1 - inAddress >= runStart)
+                        log.next = at + 1 - inAddress;
+                    return label;
+                }
             }
             if (connections && advanceSpelling(connection, line.column, c, connectionStarts,
                                                connectionStartCount) >= 0)
@@ -182,8 +190,9 @@ static int restOfLineInPlace(Source& log, const LineState& line, const LineInPla
             if (x >= start || *x != static_cast<unsigned char>(phrase.text[0]))
                 continue;
             if (spellsAt(x, end, phrase.text, phrase.length)) {
+                // A label that begins inside the phrase is read on from there.
+                after = x + phrase.length < start ? x + phrase.length : start;
                 start = x;
-                after = x + phrase.length;
                 label = phraseLabel(phrase.verdict);
                 break;
             }

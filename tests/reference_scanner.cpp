@@ -527,20 +527,14 @@ ScanResult referenceScan(const std::string& log, const char* first, const char* 
                     connections.push_back(at);
         if (waiting == forVerdicts && at - starts[at] == stampWidth) {
             Said said = saysNothing;
-            size_t length = 0;
             for (const auto& p : sayings)
-                if (text.compare(at, p.text.size(), p.text) == 0) {
+                if (text.compare(at, p.text.size(), p.text) == 0)
                     said = p.said;
-                    length = p.text.size();
-                }
             saidChecked = saidChecked || said == saysChecked;
             saidNoPassword = saidNoPassword || said == saysNoPassword;
             saidRefusal = saidRefusal || said == saysRefused;
-            if (said != saysNothing) {
-                at += length;
-                addressMatched = 0;
-                continue;
-            }
+            // The phrase's characters are read on like any others: a label
+            // may begin inside it, "Unauthorized AKAddress :" say.
         }
         unsigned char c = static_cast<unsigned char>(text[at++]);
         addressMatched = matchStep(addressMatched, addressLabel, c);

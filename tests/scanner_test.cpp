@@ -548,6 +548,28 @@ TEST(Scanner, LabelsAndEntriesAcrossBlockEnds) {
     }
 }
 
+// A session of the node refused by a phrase whose last character is the
+// first of an address label, "Unauthorized AKAddress :": that label begins
+// another session of the node, which the mailer authenticates, 15 s ahead.
+std::string refusalThatBeginsAnAddressLabel() {
+    return session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
+                   line('*', now, "Unauthorized AKAddress : 2:5020/1")) +
+           field('=', now, "Time", "22-Dec-2026 14:31:57") +
+           line(' ', now, "Traffic: 0 mail, 0 files") + checked;
+}
+
+TEST(Scanner, APhraseThatBeginsALabelInEveryBlockSize) {
+    // The label is found inside the phrase however the blocks cut the line:
+    // in place, a line at a time and a character at a time.
+    const std::string log = refusalThatBeginsAnAddressLabel();
+    for (size_t block = 1; block <= log.size(); block++) {
+        SCOPED_TRACE(block);
+        ScanResult got = scanText(log, "2:5020/1", nullptr, lineLayout, block);
+        EXPECT_EQ(got.last, timed);
+        EXPECT_EQ(got.diff, 15);
+    }
+}
+
 TEST(Sessions, OnlyAnAuthenticatedLastSessionCounts) {
     // What a caller that claims the node's address, without its password,
     // makes the mailer write.
@@ -586,6 +608,9 @@ TEST(Sessions, OnlyAnAuthenticatedLastSessionCounts) {
          session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
                  line(' ', now, "Password-protected session (auth=plain)") + noPassword),
          nullptr, ten + refused, noTime, 0},
+        {"a refusal whose last characters begin the node's address label: a new session",
+         refusalThatBeginsAnAddressLabel(), nullptr,
+         ten + refused + lines("14:31:57", "14:31:42", 15), timed, 15},
         {"a checked password beside no password is a forgery",
          session("2:5020/1", "22-Dec-2026 14:31:52", now, "",
                  checked + line(' ', now, "Non-password session")),
