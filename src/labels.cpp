@@ -67,14 +67,11 @@ static int advanceSpelling(Spelling& spelling, long column, int c, const char* c
     return -1;
 }
 
-// Brings `line` past the character c, neither a newline nor a carriage
-// return: followedBy (source.h) a character at a time, for the search that
-// reads so.
-static void followCharacter(LineState& line, int c) {
-    if (c == fieldColon && line.space)
-        line.field = true;
-    line.space = c == fieldSpace;
-    line.column++;
+// Whether a field label stood on the line before `at`, in a run of text
+// from `from` that holds no carriage return and no newline, `line` standing
+// before the run.
+static bool fieldBefore(const LineState& line, const unsigned char* from, const unsigned char* at) {
+    return line.field || firstField(line.space, from, at) != nullptr;
 }
 
 // Back at rest: no label is partly matched, so the skip in place may go on.
@@ -87,9 +84,12 @@ static int decidedAt(Source& log, const unsigned char* at, int label) {
 }
 
 // The search one character at a time, from where `line` stands, a run of
-// the text at a time: it follows the line itself as it goes. While only
-// addresses are looked for, and connections are not, it returns atRest as
-// soon as no part of an address label is matched.
+// the text at a time. Runs hold no carriage return and the search stops at
+// a newline, so a character's column follows from the run's start; whether
+// a field label stood before it is asked of the source's rule (firstField)
+// only where a label completes, and at the run's end. While only addresses
+// are looked for, and connections are not, it returns atRest as soon as no
+// part of an address label is matched.
 static int byCharacter(Source& log, LineState line, Looking looking, bool connections) {
     int inAddress = 0; // characters of the address label matched
     int inTime = 0;    // characters of the time label matched
@@ -97,23 +97,26 @@ static int byCharacter(Source& log, LineState line, Looking looking, bool connec
     Spelling spelling = {0, 0};
     Spelling connection = {0, 0};
     for (const unsigned char* end = log.next;;) {
-        const unsigned char* runStart = log.next;
+        const unsigned char* runStart = log.next; // `line` stands before it
         for (const unsigned char* at = runStart; at < end; at++) {
             int c = *at;
+            long column = line.column + (at - runStart);
             // A label that completes here began after no other field's on its
             // line when the line held none before this character: none of a
             // label's characters but its last can end one.
             bool address = advance(inAddress, str1, addressLabelLength, c);
-            if (address && !line.field)
+            if (address && !fieldBefore(line, runStart, at))
                 return decidedAt(log, at, addressLabel);
             if (looking == alsoTime && !address) {
-                if (advance(inTime, str2, timeLabelLength, c) && !line.field)
+                if (advance(inTime, str2, timeLabelLength, c) &&
+                    !fieldBefore(line, runStart, at))
                     return decidedAt(log, at, timeLabel);
-                if (advance(inMailer, mailerLabelText, mailerLabelLength, c) && !line.field)
+                if (advance(inMailer, mailerLabelText, mailerLabelLength, c) &&
+                    !fieldBefore(line, runStart, at))
                     return decidedAt(log, at, mailerLabel);
             }
             if (looking == alsoVerdicts) {
-                int phrase = advanceSpelling(spelling, line.column, c, phraseTexts.of, phraseCount);
+                int phrase = advanceSpelling(spelling, column, c, phraseTexts.of, phraseCount);
                 // Where the phrase's last characters begin an address label
                 // ("Unauthorized AKAddress :"), they are read again for it, as
                 // the search in place reads them.
@@ -124,14 +127,17 @@ static int byCharacter(Source& log, LineState line, Looking looking, bool connec
                     return label;
                 }
             }
-            if (connections && advanceSpelling(connection, line.column, c, connectionStarts,
+            if (connections && advanceSpelling(connection, column, c, connectionStarts,
                                                connectionStartCount) >= 0)
                 return decidedAt(log, at, connectionLabel);
             // No label holds a newline: the next line may be searched in place.
             if ((looking == addressesOnly && inAddress == 0 && !connections) || c == '\n')
                 return decidedAt(log, at, atRest);
-            followCharacter(line, c);
         }
+        line.field = fieldBefore(line, runStart, end);
+        if (end > runStart)
+            line.space = end[-1] == fieldSpace;
+        line.column += end - runStart;
         log.next = end;
         end = textRun(log);
         if (!end)
